@@ -1,0 +1,452 @@
+// The exchange data object: the model of one exchange with the CAD host, the
+// reader of JWC_TEMP.TXT, the A_ operations that build a model in code, and the
+// output commands that answer the host.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Attribute block that begins every entity record.
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // number of the "hhp" line before the entity, 0 for none
+  int32_t LGrp = 0;  // layer group
+  int32_t Lay = 0;   // layer within the layer group
+  int32_t Col = 0;   // colour; point colour for points/marks, text colour for texts
+  int32_t Ltp = 0;   // line type
+  int32_t Wid = 0;   // line width
+  int32_t Attr = 0;  // bits 1..16 for the "z1".."z5" lines before the entity
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // polyline group number ("pl"), 0 outside any group
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;  // "ci" with three numbers
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  double sa = 0;  // start angle, 4th number of the "ci" line
+  double ea = 0;  // end angle
+  double he = 0;  // flatness
+  double ka = 0;  // tilt angle
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // code of the command word: 0 "ch" ... 9 "c2"
+  int32_t cc = 0;  // value of the last "cc" line
+  int32_t cn = 0;  // text type; 1..10 select Mojisyu, else sizes given directly
+  double mw = 0, mh = 0, md = 0;  // width, height, D value
+  double x1 = 0, y1 = 0;          // start point
+  double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back
+  std::u16string fo;              // font name
+  std::u16string st;              // the text itself
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0;   // scale
+  double ang = 0;   // angle
+  int32_t cod = 0;  // symbol code
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;  // the dimension's own attributes
+  TJwwEntLine lin;  // dimension line
+  TJwwEntText txt;  // value text, always code 2 ("cs")
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;  // insertion point
+  std::u16string nam;     // block name
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;  // RGB used when att.Col is 10
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Circular solid of kinds C and E ("sc", "se").
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  int32_t fl = 0;  // integer code, 8th value of the line
+};
+
+// Circular solid with an inner radius, kinds O and G ("so", "sg").
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;  // inner radius
+};
+
+// One entry of the entity index.
+struct TJwwEntNo {
+  int32_t yn = 0;  // kind code 1..15
+  int32_t no = 0;  // 0-based position in the array of that kind
+};
+
+struct TJwwIndPoint {
+  bool flg = false;  // given by an "hp" line
+  double x = 0, y = 0;
+  int32_t sta = 0;  // suffix: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One pending segment of a polyline built for output.
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One text type: "hcw", "hch", "hcd", "hcc" header values.
+struct TJwwMojisyu {
+  double W = 3.0, H = 3.0, D = 0.0;
+  int32_t C = 2;
+};
+
+// Entity kind codes, the yn of TJwwEntNo.
+enum : int32_t {
+  KIND_LINE = 1,
+  KIND_CIRC = 2,
+  KIND_ARC = 3,
+  KIND_TEXT = 4,
+  KIND_PNT = 5,
+  KIND_MARK = 6,
+  KIND_DIM = 7,
+  KIND_BLK = 8,
+  KIND_SLD2 = 9,
+  KIND_SLD3 = 10,
+  KIND_SLD4 = 11,
+  KIND_SLDC = 12,
+  KIND_SLDE = 13,
+  KIND_SLDO = 14,
+  KIND_SLDG = 15,
+};
+
+// Block growth of the model's arrays and the output buffer: after the count
+// has risen to count, a count leaving remainder 1 on division by 1000 sets the
+// visible length to count + 999. Storage at least doubles, so appending stays
+// amortised O(1).
+template <class T>
+void GrowBlock(std::vector<T>& v, int32_t count) {
+  if (count % 1000 != 1) return;
+  const size_t want = static_cast<size_t>(count) + 999;
+  if (v.capacity() < want) v.reserve(std::max(want, v.capacity() * 2));
+  v.resize(want);
+}
+
+class TJGdata {
+  // Test-only peer that reads and sets the private running state.
+  friend struct TJGdataProbe;
+
+ private:
+  // Running state: attributes in force while reading and adding; last values
+  // written (and force flags) while writing.
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
+       w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
+       w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;
+  int32_t w_LGrp = 0, w_Lay = 0;
+  int32_t w_Col = 1, w_Ltp = 1;
+  int32_t w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  std::u16string w_Font = u"<ＭＳ ゴシック>";
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+
+ public:
+  bool MojiCode = false;  // read as UTF-8 with mark; saved the same way
+  double Jikukaku = 0.0;  // "hk"
+  std::u16string ZumenFile;  // "file="
+  std::array<double, 16> LGrpScale{};  // "hs"
+  double ZumenXsize = 1189.0, ZumenYsize = 841.0;  // "hzs"
+  std::array<TJwwMojisyu, 11> Mojisyu{};  // text types 1..10, index 0 unused
+  std::array<int32_t, 357> RGB{};  // "hrgb" values 1..356, index 0 unused
+  bool Zusun = false;  // a "bz" line was read
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
+  int32_t CurLGrp = 0, CurLay = 0;
+  int32_t CurCol = 1, CurLtp = 1;
+  int32_t CurWid = 0;
+  int32_t CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+  int32_t CurMjsC = 1;
+  std::u16string CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // length 100; 1..99 used
+  int32_t IPointN = 0;
+  bool WidF = false;  // a "lw" line was read: width lines are written
+  std::vector<int32_t> LGrpStat;        // 16
+  std::vector<std::u16string> LGrpName;  // 16
+  std::vector<int32_t> LayStat;         // 256, index group * 16 + layer
+  std::vector<std::u16string> LayName;   // 256
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;  // dimension line held until the "cs" text
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+  int32_t t_MemN = 0;
+  std::vector<std::u16string> t_Mem;  // output lines
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;
+  int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
+  int32_t aSCol = 0;  // RGB of the solid colour last set by A_SCol, A_SColRGB
+
+  // --- data object (JwwGaibu.cpp) ---
+  TJGdata();
+  virtual ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+  void DataInit();
+  void DataFree();
+  void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
+
+  // --- output buffer and saving (OutputAttr.cpp) ---
+  void StopJwwGaibu();
+  // --- reading (ReadTemp.cpp) ---
+  bool OpenTempFile(const std::u16string& fn);
+  // --- output buffer, attribute commands (OutputAttr.cpp) ---
+  bool SaveTempFile(const std::u16string& fn);
+  void S_Init();
+  void SendMem(std::u16string s);
+  void S_Comment(const std::u16string& s);
+  void S_Area();
+  void S_LGrp(int32_t lgrp);
+  void S_Lay(int32_t lay);
+  void S_Col(int32_t col, int32_t mode);
+  void S_Ltp(int32_t ltp, int32_t mode);
+  void S_Wid(int32_t wid);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
+             int32_t mode);
+  void S_Mbs(int32_t mbs);
+  void S_Font(const std::u16string& fnt);
+  void S_PCol(int32_t col, int32_t mode);
+  void S_SCol(int32_t col);
+  void S_SColRGB(int32_t r, int32_t g, int32_t b);
+  void S_Attr(int32_t att);
+  void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+  void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+
+  // --- entity commands (OutputEnt.cpp) ---
+  void S_Line(double x1, double y1, double x2, double y2);
+  void S_Ten(double x, double y);
+  void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+  void S_Circle(double x, double y, double r);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h,
+             double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2,
+              const std::u16string& m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, const std::u16string& m);
+  void S_Solid2(double x1, double y1, double x2, double y2);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3,
+                double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3,
+                double y3, double x4, double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa,
+                double da, int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa,
+                double da, int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa,
+                double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa,
+                double da, double ri);
+  void S_PLineStart();
+  void S_PLineEnd();
+  void S_PLine();
+  void S_PLineReset();
+  void S_PLineSet(double px1, double py1, double px2, double py2);
+
+  // --- write-back (WriteBack.cpp) ---
+  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                int32_t a6, int32_t a7, int32_t a8);
+  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                 int32_t a6, int32_t a7, int32_t a8);
+
+  // --- building the model in code (AddEnt.cpp) ---
+  void A_LGrp(int32_t lgrp);
+  void A_Lay(int32_t lay);
+  void A_Col(int32_t col, int32_t mode);
+  void A_Ltp(int32_t ltp, int32_t mode);
+  void A_Wid(int32_t wid);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
+             int32_t mode);
+  void A_Mbs(int32_t mbs);
+  void A_Font(const std::u16string& fnt);
+  void A_PCol(int32_t col, int32_t mode);
+  void A_SCol(int32_t col);
+  void A_SColRGB(int32_t r, int32_t g, int32_t b);
+  void A_Attr(int32_t att);
+
+  void A_Line(double ax1, double ay1, double ax2, double ay2);
+  void A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
+  void A_Circle(double ax, double ay, double ar);
+  void A_Circle(TJwwEntAttr at, double ax, double ay, double ar);
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+             double aka);
+  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
+             double aea, double ah, double aka);
+  void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
+  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2,
+              double ay2, const std::u16string& am);
+  void A_Ten(double ax, double ay);
+  void A_Ten(TJwwEntAttr at, double ax, double ay);
+  void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
+              int32_t acod);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
+             double ty1, double tx2, double ty2, const std::u16string& m);
+  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2,
+             double tx1, double ty1, double tx2, double ty2,
+             const std::u16string& m);
+  void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+  void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3);
+  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3);
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3,
+                double ay3, double ax4, double ay4);
+  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
+                double ax3, double ay3, double ax4, double ay4);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, int32_t acod);
+  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka,
+                double asa, double ada, double ari);
+  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah,
+                double aka, double asa, double ada, double ari);
+
+ private:
+  // --- data object (JwwGaibu.cpp) ---
+  void AddEntNo(int32_t yn, int32_t no);
+  void GetWAttr(TJwwEntAttr& at);
+  // The one way to append an entity of any kind: index entry, count, block
+  // growth, and a fresh record whose att is filled from the running state.
+  template <class Rec>
+  Rec& AppendEnt(int32_t yn, std::vector<Rec>& arr, int32_t& count);
+
+  // --- reading (ReadTemp.cpp) ---
+  void ReadTempLine(const std::u16string& line);
+
+  // --- attribute commands (OutputAttr.cpp) ---
+  int32_t MapCol(int32_t col);
+  int32_t MapLtp(int32_t ltp);
+  int32_t ColToRGB(int32_t col);
+
+  // --- write-back (WriteBack.cpp) ---
+  void SendEntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                   int32_t a5);
+  void SendEntLineP(int32_t i, int32_t p, int32_t& crv, int32_t a1, int32_t a2,
+                    int32_t a3, int32_t a4, int32_t a5);
+  void SendEntCirc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                   int32_t a5);
+  void SendEntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                  int32_t a5);
+  void SendEntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+  void SendEntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void SendEntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+  void SendEntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                  int32_t a5, int32_t a6, int32_t a7);
+  void SendEntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
+                   int32_t a5);
+  void SendEntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void SendEntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void SendEntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void SendEntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
+                   int32_t a5);
+  void SendEntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+  void SendEntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+
+  // Private helpers of each concern are declared in the section below that
+  // belongs to its source file; keep each section to its own file.
+  // --- reading helpers (ReadTemp.cpp) ---
+  // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
+  // --- write-back helpers (WriteBack.cpp) ---
+  // --- A_ helpers (AddEnt.cpp) ---
+};
+
+// Appending is defined here so that the reader and the A_ operations share it.
+template <class Rec>
+Rec& TJGdata::AppendEnt(int32_t yn, std::vector<Rec>& arr, int32_t& count) {
+  AddEntNo(yn, count);
+  ++count;
+  GrowBlock(arr, count);
+  Rec& r = arr[static_cast<size_t>(count) - 1];
+  r = Rec{};
+  GetWAttr(r.att);
+  return r;
+}

@@ -1,0 +1,37 @@
+// Text, number and file helpers shared by every part of the program. Text is
+// UTF-16; positions and lengths count code units from 0. None of these
+// functions fails: bad input gives 0, false or the empty text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+int32_t StrToIntZ(std::u16string_view s);
+std::u16string IntToStrS(int32_t i);
+double StrToFloatZ(std::u16string_view s);
+std::u16string FloatToStrS(double x);
+double PointDist(double x1, double y1, double x2, double y2);
+
+int32_t StrLength(std::u16string_view s);
+std::u16string CharAt(std::u16string_view s, int32_t i);
+int32_t PosZ(std::u16string_view sub, std::u16string_view s);
+std::u16string MidFrom(std::u16string_view s, int32_t start);
+std::u16string MidLen(std::u16string_view s, int32_t start, int32_t len);
+std::u16string StripBlanks(std::u16string_view s);
+bool IsHalfWidth(std::u16string_view s);
+int32_t SurrogateKind(std::u16string_view s);
+
+bool FileExistsZ(const std::u16string& fn);
+bool DeleteFileZ(const std::u16string& fn);
+bool EscPressed();
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// Appends the forms of IntToStrS / FloatToStrS to out without a temporary;
+// the output paths build whole lines this way.
+void AppendIntS(std::u16string& out, int32_t i);
+void AppendFloatS(std::u16string& out, double x);
+
+// Tests replace the Escape probe; returns the probe that was in place.
+using EscProbe = bool (*)();
+EscProbe SetEscProbe(EscProbe probe);

@@ -1,0 +1,155 @@
+// The data object: defaults, block growth, the entity index, reset.
+#include <gtest/gtest.h>
+
+#include "exchange/JwwGaibu.h"
+#include "tests/Probe.h"
+
+using P = TJGdataProbe;
+
+TEST(DataObject, DefaultsAfterCreate) {
+  TJGdata d;
+  EXPECT_EQ(d.EntN, 0);
+  EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN +
+                d.EntMarkN + d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N +
+                d.EntSld4N + d.EntSldCN + d.EntSldEN + d.EntSldON + d.EntSldGN,
+            0);
+  EXPECT_EQ(d.t_MemN, 0);
+  EXPECT_EQ(d.t_PLineN, 0);
+  EXPECT_FALSE(d.MojiCode);
+  EXPECT_EQ(d.Jikukaku, 0.0);
+  EXPECT_TRUE(d.ZumenFile.empty());
+  EXPECT_EQ(d.ZumenXsize, 1189.0);
+  EXPECT_EQ(d.ZumenYsize, 841.0);
+  for (double s : d.LGrpScale) EXPECT_EQ(s, 1.0);
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_EQ(d.Mojisyu[k].W, 3.0);
+    EXPECT_EQ(d.Mojisyu[k].H, 3.0);
+    EXPECT_EQ(d.Mojisyu[k].D, 0.0);
+    EXPECT_EQ(d.Mojisyu[k].C, 2);
+  }
+  for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], 0);
+  EXPECT_EQ(P::Font(d), u"<ＭＳ ゴシック>");
+  EXPECT_TRUE(d.CurFont.empty());
+  EXPECT_EQ(d.CurLGrp, 0);
+  EXPECT_EQ(d.CurCol, 1);
+  EXPECT_EQ(d.CurLtp, 1);
+  EXPECT_EQ(d.CurMjs, 1);
+  EXPECT_EQ(d.CurMjsW, 2.0);
+  EXPECT_EQ(d.CurMjsC, 1);
+  ASSERT_EQ(d.LayName.size(), 256u);
+  for (const auto& n : d.LayName) EXPECT_TRUE(n.empty());
+  EXPECT_EQ(d.LayStat.size(), 256u);
+  EXPECT_EQ(d.LGrpName.size(), 16u);
+  EXPECT_EQ(d.LGrpStat.size(), 16u);
+  ASSERT_EQ(d.IPoints.size(), 100u);
+  EXPECT_FALSE(d.IPoints[1].flg);
+  EXPECT_FALSE(d.WidF);
+  EXPECT_EQ(d.EntSunLine.att.Col, 1);
+  EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
+  EXPECT_EQ(d.EntSunLine.x2, 1.0);
+  EXPECT_EQ(d.EntSunLine.y2, 0.0);
+  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgSCol(d) && P::FlgMjs(d));
+  EXPECT_EQ(P::PtCol(d), 1);
+  EXPECT_EQ(P::SlCol(d), 0);
+}
+
+TEST(DataObject, GetWAttrRightAfterCreate) {
+  TJGdata d;
+  TJwwEntAttr at{9, 9, 9, 9, 9, 9, 9};
+  P::GetWAttr(d, at);
+  EXPECT_EQ(at.IPNo, 0);
+  EXPECT_EQ(at.LGrp, 0);
+  EXPECT_EQ(at.Lay, 0);
+  EXPECT_EQ(at.Col, 1);
+  EXPECT_EQ(at.Ltp, 1);
+  EXPECT_EQ(at.Wid, 0);
+  EXPECT_EQ(at.Attr, 0);
+}
+
+TEST(DataObject, CopyEntAttrCopiesAllSeven) {
+  TJGdata d;
+  TJwwEntAttr a1;
+  d.CopyEntAttr(a1, TJwwEntAttr{1, 2, 3, 4, 5, 6, 7});
+  EXPECT_EQ(a1.IPNo, 1);
+  EXPECT_EQ(a1.LGrp, 2);
+  EXPECT_EQ(a1.Lay, 3);
+  EXPECT_EQ(a1.Col, 4);
+  EXPECT_EQ(a1.Ltp, 5);
+  EXPECT_EQ(a1.Wid, 6);
+  EXPECT_EQ(a1.Attr, 7);
+}
+
+TEST(DataObject, BlockGrowthOfArraysAndIndex) {
+  TJGdata d;
+  struct Row {
+    int appended;
+    size_t length;
+  };
+  const Row rows[] = {{1, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000},
+                      {2001, 3000}};
+  int done = 0;
+  for (const Row& r : rows) {
+    while (done < r.appended) {
+      P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
+      ++done;
+    }
+    EXPECT_EQ(d.EntLineN, r.appended);
+    EXPECT_EQ(d.EntLine.size(), r.length) << "after " << r.appended;
+    EXPECT_EQ(d.EntN, r.appended);
+    EXPECT_EQ(d.EntNo.size(), r.length) << "after " << r.appended;
+  }
+  // Elements beyond the count stay zero.
+  EXPECT_EQ(d.EntLine[2001].x2, 0.0);
+  EXPECT_EQ(d.EntLine[2999].att.Col, 0);
+}
+
+TEST(DataObject, AppendFillsAttrFromRunningStateAndIndexKeepsOrder) {
+  TJGdata d;
+  P::Col(d) = 7;
+  P::Attr(d) = 5;
+  auto& l0 = P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
+  l0.x2 = 3;
+  P::AppendEnt(d, KIND_CIRC, d.EntCirc, d.EntCircN);
+  P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
+  ASSERT_EQ(d.EntN, 3);
+  EXPECT_EQ(d.EntNo[0].yn, 1);
+  EXPECT_EQ(d.EntNo[0].no, 0);
+  EXPECT_EQ(d.EntNo[1].yn, 2);
+  EXPECT_EQ(d.EntNo[1].no, 0);
+  EXPECT_EQ(d.EntNo[2].yn, 1);
+  EXPECT_EQ(d.EntNo[2].no, 1);
+  EXPECT_EQ(d.EntLine[0].att.Col, 7);
+  EXPECT_EQ(d.EntLine[0].att.Attr, 5);
+  EXPECT_EQ(d.EntLine[0].x2, 3.0);
+  EXPECT_EQ(d.EntCirc[0].att.Col, 7);
+}
+
+TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
+  TJGdata d;
+  d.RGB[1] = 123;
+  d.RGB[356] = 456;
+  d.ZumenXsize = 5;
+  d.Mojisyu[3].C = 9;
+  d.LayName[37] = u"Wall";
+  d.CurCol = 4;
+  P::Col(d) = 8;
+  P::FlgCol(d) = false;
+  P::AppendEnt(d, KIND_TEXT, d.EntText, d.EntTextN);
+  d.t_Mem.assign(1000, u"x");
+  d.t_MemN = 1;
+  d.DataInit();
+  EXPECT_EQ(d.RGB[1], 123);
+  EXPECT_EQ(d.RGB[356], 456);
+  EXPECT_EQ(d.ZumenXsize, 1189.0);
+  EXPECT_EQ(d.Mojisyu[3].C, 2);
+  EXPECT_TRUE(d.LayName[37].empty());
+  EXPECT_EQ(d.CurCol, 1);
+  EXPECT_EQ(P::Col(d), 1);
+  EXPECT_TRUE(P::FlgCol(d));
+  EXPECT_EQ(d.EntN, 0);
+  EXPECT_EQ(d.EntTextN, 0);
+  EXPECT_TRUE(d.EntText.empty());
+  EXPECT_TRUE(d.EntNo.empty());
+  EXPECT_EQ(d.t_MemN, 0);
+  EXPECT_TRUE(d.t_Mem.empty());
+}
