@@ -1,0 +1,28 @@
+// Small helpers shared by the tests: temporary directories and whole files.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A fresh empty directory, removed with its content when the object dies.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::u16string file16(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::u16string FromUtf8(const std::string& s);
+std::string ToUtf8(const std::u16string& s);
+
+}  // namespace testsupport
