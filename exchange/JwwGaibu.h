@@ -437,6 +437,14 @@ class TJGdata {
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // --- write-back helpers (WriteBack.cpp) ---
   // --- A_ helpers (AddEnt.cpp) ---
+  // Explicit-attribute form of an adder: runs the plain adder and, when it
+  // appended to arr, gives the new record the attribute at; returns it.
+  template <class Rec, class Add>
+  Rec* AddWithAttr(const TJwwEntAttr& at, std::vector<Rec>& arr,
+                   const int32_t& count, Add&& add);
+  // Text fields of A_Text and of the text part of A_Dim, att.Col included.
+  void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
+                double y2, const std::u16string& st);
 };
 
 // Appending is defined here so that the reader and the A_ operations share it.
