@@ -435,6 +435,16 @@ class TJGdata {
   // belongs to its source file; keep each section to its own file.
   // --- reading helpers (ReadTemp.cpp) ---
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
+  // "word n1 ... nk": each number in FloatToStrS form after one blank (no
+  // blank before the first when word is empty), with room for extra units
+  // that the caller appends before sending.
+  static std::u16string NumLine(const char16_t* word,
+                                std::initializer_list<double> nums,
+                                size_t extra = 0);
+  void SendNums(const char16_t* word, std::initializer_list<double> nums);
+  // The same line ending in one integer in IntToStrS form.
+  void SendNumsInt(const char16_t* word, std::initializer_list<double> nums,
+                   int32_t last);
   // --- write-back helpers (WriteBack.cpp) ---
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
