@@ -1,0 +1,325 @@
+#include "fields/MyFunc.h"
+
+#include <array>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+constexpr int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+std::size_t SkipBlanks(std::u16string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == u' ') ++i;
+  return i;
+}
+
+// Length of the hexadecimal prefix at s ("$", "x", "X", "0x", "0X"), 0 if none.
+std::size_t HexPrefixLength(std::u16string_view s) {
+  if (s.empty()) return 0;
+  if (s[0] == u'$' || s[0] == u'x' || s[0] == u'X') return 1;
+  if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) return 2;
+  return 0;
+}
+
+// Hex digits to a 32-bit pattern; at most 8 significant digits.
+bool ParseHex(std::u16string_view digits, uint32_t& value) {
+  if (digits.empty()) return false;
+  uint32_t v = 0;
+  int significant = 0;
+  for (const char16_t c : digits) {
+    const int d = HexValue(c);
+    if (d < 0) return false;
+    if (v != 0 || d != 0) ++significant;
+    if (significant > 8) return false;
+    v = v * 16 + static_cast<uint32_t>(d);
+  }
+  value = v;
+  return true;
+}
+
+// Decimal digits with the sign applied; false outside the Integer range.
+bool ParseDecimal(std::u16string_view digits, bool negative, int32_t& value) {
+  if (digits.empty()) return false;
+  constexpr uint64_t kLimit = uint64_t{1} << 31;  // |-2147483648|
+  uint64_t v = 0;
+  for (const char16_t c : digits) {
+    if (!IsDigit(c)) return false;
+    v = v * 10 + static_cast<uint64_t>(c - u'0');
+    if (v > kLimit) return false;
+  }
+  if (!negative && v == kLimit) return false;
+  value = negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(v))
+                   : static_cast<int32_t>(v);
+  return true;
+}
+
+// The accepted floating form, checked by hand so that from_chars never sees
+// what the form excludes ("inf", "nan", hex floats). Returns the position
+// after the sign, or npos when s is not of the form.
+std::size_t ScanFloat(std::u16string_view s, bool& negative) {
+  std::size_t i = SkipBlanks(s);
+  negative = false;
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  const std::size_t start = i;
+  bool anyDigit = false;
+  for (; i < s.size() && IsDigit(s[i]); ++i) anyDigit = true;
+  if (i < s.size() && s[i] == u'.') {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i) anyDigit = true;
+  }
+  if (!anyDigit) return std::u16string_view::npos;
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+    if (i >= s.size() || !IsDigit(s[i])) return std::u16string_view::npos;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+  }
+  return i == s.size() ? start : std::u16string_view::npos;
+}
+
+// The digits and exponent of FloatToStrS: |x| = 0.d1..dn x 10^E.
+struct Decimal15 {
+  std::array<char, 15> digits{};
+  int count = 0;
+  int exponent = 0;
+};
+
+// Nearest 18 significant digits, then 15 with the 16th digit rounding up at 5.
+Decimal15 RoundTo15(double magnitude) {
+  std::array<char, 40> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                               std::chars_format::scientific, 17);
+  // Layout: d.ddddddddddddddddde[+-]x...
+  std::array<char, 18> d18{};
+  d18[0] = buf[0];
+  for (int k = 1; k < 18; ++k) d18[k] = buf[k + 1];
+  const char* e = buf.data() + 19;  // 'e'
+  int exp10 = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, r.ptr, exp10);
+
+  Decimal15 out;
+  for (int k = 0; k < 15; ++k) out.digits[k] = d18[k];
+  out.exponent = exp10 + 1;
+  if (d18[15] >= '5') {
+    int k = 14;
+    while (k >= 0 && out.digits[k] == '9') out.digits[k--] = '0';
+    if (k >= 0) {
+      ++out.digits[k];
+    } else {
+      out.digits[0] = '1';  // 999..9 became 1000..0
+      ++out.exponent;
+    }
+  }
+  out.count = 15;
+  while (out.count > 1 && out.digits[out.count - 1] == '0') --out.count;
+  return out;
+}
+
+void AppendAscii(std::u16string& out, const char* first, const char* last) {
+  for (; first != last; ++first) out.push_back(static_cast<char16_t>(*first));
+}
+
+void AppendZeros(std::u16string& out, int n) {
+  if (n > 0) out.append(static_cast<std::size_t>(n), u'0');
+}
+
+void AppendDecimal(std::u16string& out, const Decimal15& d) {
+  const char* digits = d.digits.data();
+  const int n = d.count;
+  const int e = d.exponent;
+  if (e > 15 || e < -3) {
+    out.push_back(static_cast<char16_t>(digits[0]));
+    if (n > 1) {
+      out.push_back(u'.');
+      AppendAscii(out, digits + 1, digits + n);
+    }
+    out.push_back(u'E');
+    AppendIntS(out, e - 1);
+  } else if (e >= 1) {
+    const int whole = e < n ? e : n;
+    AppendAscii(out, digits, digits + whole);
+    AppendZeros(out, e - n);
+    if (n > e) {
+      out.push_back(u'.');
+      AppendAscii(out, digits + e, digits + n);
+    }
+  } else {
+    out.append(u"0.");
+    AppendZeros(out, -e);
+    AppendAscii(out, digits, digits + n);
+  }
+}
+
+std::atomic<EscProbe> escProbe{nullptr};
+
+}  // namespace
+
+int32_t StrToIntZ(std::u16string_view s) {
+  std::size_t i = SkipBlanks(s);
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  const std::u16string_view rest = s.substr(i);
+  if (const std::size_t prefix = HexPrefixLength(rest); prefix != 0) {
+    uint32_t v = 0;
+    if (!ParseHex(rest.substr(prefix), v)) return 0;
+    return static_cast<int32_t>(negative ? 0u - v : v);
+  }
+  int32_t v = 0;
+  return ParseDecimal(rest, negative, v) ? v : 0;
+}
+
+std::u16string IntToStrS(int32_t i) {
+  std::u16string s;
+  AppendIntS(s, i);
+  return s;
+}
+
+void AppendIntS(std::u16string& out, int32_t i) {
+  std::array<char, 16> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
+  AppendAscii(out, buf.data(), r.ptr);
+}
+
+double StrToFloatZ(std::u16string_view s) {
+  bool negative = false;
+  const std::size_t start = ScanFloat(s, negative);
+  if (start == std::u16string_view::npos) return 0.0;
+  // ASCII copy without the sign (from_chars takes no "+"); short numbers,
+  // the usual case on the reading path, stay on the stack.
+  const std::u16string_view body = s.substr(start);
+  std::array<char, 64> small{};
+  std::string large;
+  char* ascii = small.data();
+  if (body.size() > small.size()) {
+    large.resize(body.size());
+    ascii = large.data();
+  }
+  for (std::size_t k = 0; k < body.size(); ++k) ascii[k] = static_cast<char>(body[k]);
+  double v = 0.0;
+  const auto r = std::from_chars(ascii, ascii + body.size(), v, std::chars_format::general);
+  // Out of range: an underflow's nearest Double is 0, and an overflow is no
+  // Double at all, which reads as 0 like any text that is not a number.
+  if (r.ec != std::errc{} || r.ptr != ascii + body.size()) return 0.0;
+  return negative ? -v : v;
+}
+
+std::u16string FloatToStrS(double x) {
+  std::u16string s;
+  AppendFloatS(s, x);
+  return s;
+}
+
+void AppendFloatS(std::u16string& out, double x) {
+  if (std::isnan(x)) {
+    out.append(u"NAN");
+    return;
+  }
+  if (std::signbit(x) && x != 0.0) out.push_back(u'-');
+  if (std::isinf(x)) {
+    out.append(u"INF");
+    return;
+  }
+  if (x == 0.0) {
+    out.push_back(u'0');
+    return;
+  }
+  AppendDecimal(out, RoundTo15(std::fabs(x)));
+}
+
+double PointDist(double x1, double y1, double x2, double y2) {
+  const long double dx = static_cast<long double>(x2) - x1;
+  const long double dy = static_cast<long double>(y2) - y1;
+  return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+int32_t StrLength(std::u16string_view s) { return static_cast<int32_t>(s.size()); }
+
+std::u16string CharAt(std::u16string_view s, int32_t i) {
+  // Outside the contract; an empty text instead of reading past the end.
+  if (i < 0 || static_cast<std::size_t>(i) >= s.size()) return {};
+  return std::u16string(1, s[static_cast<std::size_t>(i)]);
+}
+
+int32_t PosZ(std::u16string_view sub, std::u16string_view s) {
+  if (sub.empty() || s.empty()) return -1;
+  const std::size_t p = s.find(sub);
+  return p == std::u16string_view::npos ? -1 : static_cast<int32_t>(p);
+}
+
+std::u16string MidFrom(std::u16string_view s, int32_t start) {
+  if (start < 0) return std::u16string(s);
+  if (static_cast<std::size_t>(start) >= s.size()) return {};
+  return std::u16string(s.substr(static_cast<std::size_t>(start)));
+}
+
+std::u16string MidLen(std::u16string_view s, int32_t start, int32_t len) {
+  if (len <= 0) return {};
+  const std::size_t from = start < 0 ? 0 : static_cast<std::size_t>(start);
+  if (from >= s.size()) return {};
+  return std::u16string(s.substr(from, static_cast<std::size_t>(len)));
+}
+
+std::u16string StripBlanks(std::u16string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (const char16_t c : s) {
+    if (c > u' ' && c != u'\u3000') out.push_back(c);
+  }
+  return out;
+}
+
+bool IsHalfWidth(std::u16string_view s) {
+  // Whole-text comparison with one-unit texts, as the tokenizer relies on.
+  constexpr std::u16string_view kAsciiLow = u" ", kAsciiHigh = u"~";
+  constexpr std::u16string_view kKanaLow = u"\uFF61", kKanaHigh = u"\uFF9F";
+  return (s >= kAsciiLow && s <= kAsciiHigh) || (s >= kKanaLow && s <= kKanaHigh);
+}
+
+int32_t SurrogateKind(std::u16string_view s) {
+  if (s.empty()) return 0;
+  const char16_t c = s[0];
+  if (c >= 0xD800 && c <= 0xDBFF) return 1;
+  if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+  return 0;
+}
+
+bool FileExistsZ(const std::u16string& fn) {
+  return !fn.empty() && platform::FileExists(fn);
+}
+
+bool DeleteFileZ(const std::u16string& fn) {
+  return !fn.empty() && platform::RemoveFile(fn);
+}
+
+bool EscPressed() {
+  const EscProbe probe = escProbe.load();
+  return probe != nullptr ? probe() : platform::EscapeDown();
+}
+
+EscProbe SetEscProbe(EscProbe probe) { return escProbe.exchange(probe); }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+  const uint32_t v = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                     static_cast<uint32_t>(b) * 65536u;
+  return static_cast<int32_t>(v);
+}

@@ -1,0 +1,197 @@
+// POSIX side of the platform layer: paths and argv are UTF-8, and CP932
+// through glibc iconv stands for the ANSI code page.
+#include "platform/Platform.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "fields/TextCodec.h"
+#include "platform/posix/Cp932.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
+
+// The OS form of a path; false when the path cannot name a file (a NUL
+// inside would silently name another one).
+bool ToNativePath(const std::u16string& path, std::string& native) {
+  if (path.empty() || path.find(char16_t{0}) != std::u16string::npos) return false;
+  native = Utf16ToUtf8(path);
+  return true;
+}
+
+// Closes the descriptor when the scope ends, unless released.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now and reports whether the close succeeded (a write may fail
+  // only at close, on network file systems or with a full disk).
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool ReadAll(int fd, std::string& out) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (put == 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string ExecutablePath() {
+  try {
+    std::string buffer(256, '\0');
+    for (;;) {
+      const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+      if (n < 0) return {};
+      if (static_cast<std::size_t>(n) < buffer.size()) {
+        buffer.resize(static_cast<std::size_t>(n));
+        return Utf8ToUtf16(buffer);
+      }
+      buffer.resize(buffer.size() * 2);  // may have been cut: try larger
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void SetCommandLine(int argc, char** argv) {
+  try {
+    std::vector<std::string> arguments;
+    for (int k = 0; k < argc && argv != nullptr && argv[k] != nullptr; ++k) {
+      arguments.emplace_back(argv[k]);
+    }
+    Arguments() = std::move(arguments);
+  } catch (const std::exception&) {
+    Arguments().clear();
+  }
+}
+
+std::u16string ParamStr(int n) {
+  try {
+    const std::vector<std::string>& arguments = Arguments();
+    if (n < 0 || static_cast<std::size_t>(n) >= arguments.size()) return {};
+    return Utf8ToUtf16(arguments[static_cast<std::size_t>(n)]);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool FileExists(const std::u16string& path) {
+  try {
+    std::string native;
+    if (!ToNativePath(path, native)) return false;
+    struct stat st {};
+    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ReadFileBytes(const std::u16string& path, std::string& out) {
+  try {
+    out.clear();
+    std::string native;
+    if (!ToNativePath(path, native)) return false;
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    if (ReadAll(fd.get(), out)) return true;
+  } catch (const std::exception&) {
+  }
+  out.clear();
+  out.shrink_to_fit();
+  return false;
+}
+
+bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+  try {
+    std::string native;
+    if (!ToNativePath(path, native)) return false;
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return false;
+    const bool written = WriteAll(fd.get(), bytes);
+    const bool closed = fd.close();
+    return written && closed;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool RemoveFile(const std::u16string& path) {
+  try {
+    std::string native;
+    if (!ToNativePath(path, native)) return false;
+    return ::unlink(native.c_str()) == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  try {
+    return Cp932Decode(bytes);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+  try {
+    return Cp932Encode(text);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool AnsiIsUtf8() { return false; }
+
+bool EscapeDown() { return false; }
+
+}  // namespace platform
