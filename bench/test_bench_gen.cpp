@@ -1,0 +1,94 @@
+// The generator must give the same bytes for the same seed, count and
+// encoding, on every run and every machine.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/ExchangeGen.h"
+
+namespace {
+
+using jwcgen::Encoding;
+
+std::string Cp932ToUtf8(const std::string& in) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string out(in.size() * 3 + 16, '\0');
+  char* src = const_cast<char*>(in.data());
+  char* dst = out.data();
+  size_t src_left = in.size(), dst_left = out.size();
+  EXPECT_NE(iconv(cd, &src, &src_left, &dst, &dst_left), static_cast<size_t>(-1));
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+  return lines;
+}
+
+struct Case {
+  uint64_t seed;
+  int64_t count;
+};
+
+constexpr Case kCases[] = {{1, 0}, {1, 1}, {7, 3}, {42, 2500}, {20240601, 10000}};
+
+TEST(BenchGen, SameSeedGivesSameBytesInBothEncodings) {
+  for (const auto& c : kCases) {
+    for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
+      const std::string a = jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count), enc);
+      const std::string b = jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count), enc);
+      EXPECT_EQ(a, b) << "seed " << c.seed << " count " << c.count;
+    }
+  }
+}
+
+TEST(BenchGen, OtherSeedGivesOtherFile) {
+  EXPECT_NE(jwcgen::GenerateText(1, 1000), jwcgen::GenerateText(2, 1000));
+}
+
+TEST(BenchGen, EntityCountIsTheOneAskedFor) {
+  for (const auto& c : kCases) {
+    jwcgen::Stats st;
+    jwcgen::GenerateText(c.seed, c.count, &st);
+    EXPECT_EQ(st.Total(), c.count) << "seed " << c.seed;
+  }
+}
+
+// Both encodings hold the same text: nothing is lost or replaced in CP932.
+TEST(BenchGen, Cp932AndUtf8HoldTheSameText) {
+  const std::string text = jwcgen::GenerateText(42, 5000);
+  const std::string utf8 = jwcgen::EncodeFile(text, Encoding::Utf8);
+  ASSERT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(utf8.substr(3), text);
+  const std::string cp932 = jwcgen::EncodeFile(text, Encoding::Cp932);
+  EXPECT_LT(cp932.size(), text.size()) << "Japanese takes two bytes in CP932, three in UTF-8";
+  EXPECT_EQ(Cp932ToUtf8(cp932), text);
+}
+
+// The file opens with the header lines in the order a host writes them; the
+// first attribute lines give the current settings.
+TEST(BenchGen, HeaderLinesComeFirstInHostOrder) {
+  const std::vector<std::string_view> words = {"file=", "hk ", "hs ", "hzs ", "hcw ", "hch ",
+                                                "hcd ", "hcc ", "hn ", "lg", "ly", "lc",
+                                                "lt",    "lw",  "cn\"$", "cn"};
+  const std::string text = jwcgen::GenerateText(3, 100);
+  const auto lines = Lines(text);
+  ASSERT_GT(lines.size(), words.size());
+  for (size_t i = 0; i < words.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, words[i].size()), words[i]) << "line " << i;
+  EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), ' '), 16) << "hs has 16 scales";
+  EXPECT_EQ(std::count(lines[4].begin(), lines[4].end(), ' '), 10) << "hcw has 10 widths";
+}
+
+}  // namespace
