@@ -1,0 +1,200 @@
+#include "app/Unit1.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "fields/MyFunc.h"
+#include "fields/TextCodec.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
+constexpr int32_t kDefaultPos = 50;
+
+// Characters that end a directory part; GetModuleFileNameW gives '\'.
+#ifdef _WIN32
+constexpr std::u16string_view kPathDelims = u"\\/:";
+#else
+constexpr std::u16string_view kPathDelims = u"/";
+#endif
+
+// The directory part of path, trailing separator included.
+std::u16string ExtractFilePath(const std::u16string& path) {
+  const size_t cut = path.find_last_of(kPathDelims);
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
+}
+
+// path with the extension of its file name replaced by ext, or ext appended
+// when the file name has none.
+std::u16string ChangeFileExt(const std::u16string& path, std::u16string_view ext) {
+  const size_t nameStart = path.find_last_of(kPathDelims);
+  const size_t dot = path.find_last_of(u'.');
+  const bool inName = dot != std::u16string::npos &&
+                      (nameStart == std::u16string::npos || dot > nameStart);
+  std::u16string out = path.substr(0, inName ? dot : path.size());
+  out += ext;
+  return out;
+}
+
+bool InCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
+  return r.LGrp == lgrp && r.Lay == lay;
+}
+bool InOtherLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
+  return r.LGrp == lgrp && r.Lay != lay;
+}
+bool NotInCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
+  return r.LGrp != lgrp || r.Lay != lay;
+}
+bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
+  return r.LGrp == lgrp;
+}
+bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
+  return r.LGrp != lgrp;
+}
+
+// The records of one kind in use: the first count of the array.
+template <class Rec>
+std::span<Rec> InUse(std::vector<Rec>& arr, int32_t count) {
+  return std::span<Rec>(arr.data(), static_cast<size_t>(count));
+}
+
+}  // namespace
+
+TProcessInfo PlatformProcess() {
+  return TProcessInfo{platform::ExecutablePath, platform::ParamStr};
+}
+
+TForm1::TForm1(std::unique_ptr<TFormWindow> window, TProcessInfo process)
+    : Window(std::move(window)), Process(std::move(process)) {
+  Window->Attach(*this);
+}
+
+void TForm1::FormShow(TObject*) {
+  const std::u16string exe = Process.ExecutablePath();
+  AppPath = ExtractFilePath(exe);
+  DatFile = ChangeFileExt(exe, u".dat");
+  OpenDatFile();
+  Window->Minimize();
+  Window->SetLabelText(u"");
+  OKflag = true;
+  JG = std::make_unique<TJGdata>();
+  const std::u16string temp = AppPath + std::u16string(kTempFileName);
+  // A file that is there but cannot be read must not be answered with an
+  // empty selection: the host would replace the user's entities by nothing.
+  const bool existed = FileExistsZ(temp);
+  if (!JG->OpenTempFile(temp) && existed) OKflag = false;
+  JG->S_Init();
+  Window->Close();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  if (OKflag && JG) {
+    SendOpening();
+    const int32_t col = StrToIntZ(Process.ParamStr(1));
+    const int32_t mode = StrToIntZ(Process.ParamStr(2));
+    ConvByMode(mode, col);
+    JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
+  }
+  JG.reset();
+  SaveDatFile();
+}
+
+void TForm1::Button1Click(TObject*) {
+  OKflag = true;
+  Window->Close();
+}
+
+void TForm1::Button2Click(TObject*) {
+  OKflag = false;
+  Window->Close();
+}
+
+void TForm1::OpenDatFile() {
+  SetLeft(kDefaultPos);
+  SetTop(kDefaultPos);
+  if (!FileExistsZ(DatFile)) return;
+  std::string bytes;
+  if (!platform::ReadFileBytes(DatFile, bytes)) return;
+  const std::vector<std::u16string> lines = SplitLines(DecodeText(bytes).text);
+  if (!lines.empty()) SetLeft(StrToIntZ(lines[0]));
+  if (lines.size() > 1) SetTop(StrToIntZ(lines[1]));
+}
+
+void TForm1::SaveDatFile() {
+  const std::array<std::u16string, 2> lines = {IntToStrS(Left()), IntToStrS(Top())};
+  if (platform::WriteFileBytes(DatFile, EncodeLines(lines, true))) return;
+  if (FileExistsZ(DatFile)) DeleteFileZ(DatFile);
+}
+
+// The opening commands come from the settings the host wrote, before any
+// recolouring; the point colour follows the current line colour.
+void TForm1::SendOpening() {
+  TJGdata& d = *JG;
+  d.SendMem(u"hd");
+  d.S_LGrp(d.CurLGrp);
+  d.S_Lay(d.CurLay);
+  d.S_Col(d.CurCol, 0);
+  d.S_PCol(d.CurCol, 0);
+  d.S_Ltp(d.CurLtp, 0);
+  d.S_Wid(d.CurWid);
+}
+
+void TForm1::ConvByMode(int32_t mode, int32_t col) {
+  using Rule = void (TForm1::*)(int32_t);
+  static constexpr std::array<Rule, 5> kRules = {
+      &TForm1::ConvCurLay, &TForm1::ConvOtherLay, &TForm1::ConvNotCurLay,
+      &TForm1::ConvCurLGrp, &TForm1::ConvOtherLGrp};
+  if (mode < 1 || mode > static_cast<int32_t>(kRules.size())) return;
+  (this->*kRules[static_cast<size_t>(mode) - 1])(col);
+}
+
+void TForm1::ConvCurLay(int32_t col) { ConvSelected(col, InCurLay); }
+void TForm1::ConvOtherLay(int32_t col) { ConvSelected(col, InOtherLay); }
+void TForm1::ConvNotCurLay(int32_t col) { ConvSelected(col, NotInCurLay); }
+void TForm1::ConvCurLGrp(int32_t col) { ConvSelected(col, InCurLGrp); }
+void TForm1::ConvOtherLGrp(int32_t col) { ConvSelected(col, InOtherLGrp); }
+
+// A text keeps its type only when the type already carries the new colour;
+// otherwise it becomes a text of direct sizes, which it keeps.
+void TForm1::ConvText(TJwwEntText& t, int32_t col) const {
+  const bool keepType = t.cn >= 1 && t.cn <= 10 && JG->Mojisyu[static_cast<size_t>(t.cn)].C == col;
+  if (!keepType) t.cn = 0;
+  t.att.Col = col;
+}
+
+// Blocks are not visited: they keep their colour under every rule.
+void TForm1::ConvSelected(int32_t col, TLayerTest selected) {
+  TJGdata& d = *JG;
+  const int32_t g = d.CurLGrp;
+  const int32_t l = d.CurLay;
+  const auto recolour = [&](auto& arr, int32_t count) {
+    for (auto& r : InUse(arr, count)) {
+      if (selected(r.att, g, l)) r.att.Col = col;
+    }
+  };
+  recolour(d.EntLine, d.EntLineN);
+  recolour(d.EntCirc, d.EntCircN);
+  recolour(d.EntArc, d.EntArcN);
+  recolour(d.EntPnt, d.EntPntN);
+  recolour(d.EntMark, d.EntMarkN);
+  for (auto& t : InUse(d.EntText, d.EntTextN)) {
+    if (selected(t.att, g, l)) ConvText(t, col);
+  }
+  for (auto& m : InUse(d.EntDim, d.EntDimN)) {
+    if (selected(m.att, g, l)) m.att.Col = col;
+    if (selected(m.lin.att, g, l)) m.lin.att.Col = col;
+    if (selected(m.txt.att, g, l)) ConvText(m.txt, col);
+  }
+  recolour(d.EntSld2, d.EntSld2N);
+  recolour(d.EntSld3, d.EntSld3N);
+  recolour(d.EntSld4, d.EntSld4N);
+  recolour(d.EntSldC, d.EntSldCN);
+  recolour(d.EntSldE, d.EntSldEN);
+  recolour(d.EntSldO, d.EntSldON);
+  recolour(d.EntSldG, d.EntSldGN);
+}

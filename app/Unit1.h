@@ -1,0 +1,74 @@
+// The program's one window, TForm1: the start-up and close sequences that
+// read the host's selection, recolour it by one of five rules and write it
+// back, and the position file that keeps the window's place between runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/FormWindow.h"
+#include "exchange/JwwGaibu.h"
+
+// What the form asks of the running process. The program takes the real
+// answers from the platform layer; tests give a path and parameters of
+// their own.
+struct TProcessInfo {
+  std::function<std::u16string()> ExecutablePath;
+  std::function<std::u16string(int)> ParamStr;  // n-th parameter, 1-based
+};
+
+// The process as the platform layer reports it.
+TProcessInfo PlatformProcess();
+
+class TForm1 final : public TFormEvents {
+  // Test-only peer that calls the private rules.
+  friend struct TForm1Probe;
+
+ public:
+  std::u16string AppPath;  // program directory with its trailing separator
+  std::u16string DatFile;  // position file: the program path with ".dat"
+  bool OKflag = false;     // the close sequence writes the answer
+  std::unique_ptr<TJGdata> JG;  // created by FormShow, freed by FormClose
+
+  explicit TForm1(std::unique_ptr<TFormWindow> window,
+                  TProcessInfo process = PlatformProcess());
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // The window's position; the window holds it.
+  int32_t Left() const { return Window->GetLeft(); }
+  int32_t Top() const { return Window->GetTop(); }
+  void SetLeft(int32_t left) { Window->SetLeft(left); }
+  void SetTop(int32_t top) { Window->SetTop(top); }
+
+  void FormShow(TObject* Sender) override;
+  void FormClose(TObject* Sender, TCloseAction& Action) override;
+  void Button1Click(TObject* Sender) override;
+  void Button2Click(TObject* Sender) override;
+
+  void OpenDatFile();
+  void SaveDatFile();
+
+ private:
+  // Whether an entity's attribute is chosen, given the current layer group
+  // and layer.
+  using TLayerTest = bool (*)(const TJwwEntAttr& r, int32_t curLGrp,
+                              int32_t curLay);
+
+  void ConvCurLay(int32_t col);
+  void ConvOtherLay(int32_t col);
+  void ConvNotCurLay(int32_t col);
+  void ConvCurLGrp(int32_t col);
+  void ConvOtherLGrp(int32_t col);
+  // The walk the five rules share; they differ only in the test.
+  void ConvSelected(int32_t col, TLayerTest selected);
+  void ConvText(TJwwEntText& t, int32_t col) const;
+  // Runs rule 1..5; any other mode changes nothing.
+  void ConvByMode(int32_t mode, int32_t col);
+  void SendOpening();
+
+  std::unique_ptr<TFormWindow> Window;
+  TProcessInfo Process;
+};
