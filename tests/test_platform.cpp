@@ -1,0 +1,333 @@
+// The POSIX platform layer: CP932 as the ANSI code page, files, the command
+// line, the executable's path and the keyboard.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "fields/TextCodec.h"
+#include "platform/Platform.h"
+#include "tests/support/Support.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+namespace fs = std::filesystem;
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+    out += ' ';
+  }
+  return out;
+}
+
+std::string Units(std::u16string_view text) {
+  std::string out;
+  for (const char16_t c : text) {
+    out += Hex(std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)});
+  }
+  return out;
+}
+
+// ------------------------------------------------------------ CP932 encoding
+
+constexpr char16_t kLoneHigh[] = {u'a', 0xD83D, u'b', 0};
+constexpr char16_t kLoneLow[] = {u'a', 0xDE00, u'b', 0};
+constexpr char16_t kHighAtEnd[] = {u'a', 0xD83D, 0};
+
+struct EncodeCase {
+  std::u16string_view text;
+  std::string_view bytes;
+};
+
+const EncodeCase kEncodeCases[] = {
+    {u"", ""sv},
+    {u"hk 2.5\\~", "hk 2.5\\~"sv},
+    {u"\0"sv, "\0"sv},
+    // Half-width katakana and its punctuation, one byte each.
+    {u"\uFF61\uFF71\uFF72\uFF9F", "\xA1\xB1\xB2\xDF"sv},
+    // Kanji and kana, two bytes each.
+    {u"\u7DDA\u8272", "\x90\xFC\x90\x46"sv},
+    {u"\u3042\u30A2", "\x82\xA0\x83\x41"sv},
+    {u"\u3000", "\x81\x40"sv},
+    // Characters that CP932 holds both ways.
+    {u"\uFF5E\u2225\uFF0D\u2015\uFFE3", "\x81\x60\x81\x61\x81\x7C\x81\x5C\x81\x50"sv},
+    // Five that glibc maps one way only to bytes that read back as the
+    // characters above: '?', as Windows writes them.
+    {u"\u301C", "?"sv},
+    {u"\u2016", "?"sv},
+    {u"\u2212", "?"sv},
+    {u"\u2014", "?"sv},
+    {u"\u203E", "?"sv},
+    // Not in CP932, or only one way.
+    {u"caf\u00E9", "caf?"sv},
+    {u"\u00A5", "?"sv},
+    {u"\uFFFD", "?"sv},
+    // A character outside the BMP is one '?'; so is a lone surrogate.
+    {u"\U0001F600", "?"sv},
+    {u"a\U0001F600\U0001F600b", "a??b"sv},
+    {kLoneHigh, "a?b"sv},
+    {kLoneLow, "a?b"sv},
+    {kHighAtEnd, "a?"sv},
+    // Duplicated codes: the one a reader of CP932 expects.
+    {u"\uFFE2\u2235\u2252\u2160\u2170\u7E8A", "\x81\xCA\x81\xE6\x81\xE0\x87\x54\xFA\x40\xFA\x5C"sv},
+    // User-defined area.
+    {u"\uE000", "\xF0\x40"sv},
+};
+
+TEST(Cp932, EncodeTable) {
+  for (const EncodeCase& c : kEncodeCases) {
+    SCOPED_TRACE(Units(c.text));
+    const std::string bytes = platform::EncodeAnsi(c.text);
+    EXPECT_EQ(bytes, c.bytes) << Hex(bytes);
+  }
+}
+
+// ------------------------------------------------------------ CP932 decoding
+
+struct DecodeCase {
+  std::string_view bytes;
+  std::u16string_view text;
+};
+
+const DecodeCase kDecodeCases[] = {
+    {""sv, u""},
+    {"hk 2.5\\~"sv, u"hk 2.5\\~"},
+    {"a\0b"sv, u"a\0b"sv},
+    {"\xA1\xB1\xB2\xDF"sv, u"\uFF61\uFF71\uFF72\uFF9F"},
+    {"\x90\xFC\x90\x46"sv, u"\u7DDA\u8272"},
+    {"\x81\x60\x81\x61\x81\x7C\x81\x5C\x81\x50"sv, u"\uFF5E\u2225\uFF0D\u2015\uFFE3"},
+    {"\x87\x54\xFA\x4A\xED\x40\xFA\x5C"sv, u"\u2160\u2160\u7E8A\u7E8A"},  // both codes read
+    {"\xF0\x40"sv, u"\uE000"},
+    // A lead byte with no trail byte after it: one U+FFFD for the lead byte,
+    // and the next byte is read on its own.
+    {"\x81"sv, u"\uFFFD"},
+    {"ab\x81"sv, u"ab\uFFFD"},
+    {"\x81 "sv, u"\uFFFD "},
+    {"\x81\x7F"sv, u"\uFFFD\u007F"},
+    {"\x81\x0D\x0A"sv, u"\uFFFD\r\n"},
+    {"\x81\xFD"sv, u"\uFFFD\uFFFD"},
+    {"\x81\x82\xA0"sv, u"\u2260\uFFFD"},  // 81 82 is a pair; A0 is then a byte of its own
+    // Bytes that start nothing.
+    {"\xFD"sv, u"\uFFFD"},
+    {"\xFD" "a"sv, u"\uFFFDa"},
+    {"\x80\xA0\xFE\xFF"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    // A lead and trail pair that CP932 leaves unassigned: one U+FFFD.
+    {"\x85\x40"sv, u"\uFFFD"},
+    {"\x85\x40" "a"sv, u"\uFFFDa"},
+    {"\xEF\x40\x82\xA0"sv, u"\uFFFD\u3042"},
+};
+
+TEST(Cp932, DecodeTable) {
+  for (const DecodeCase& c : kDecodeCases) {
+    SCOPED_TRACE(Hex(c.bytes));
+    const std::u16string text = platform::DecodeAnsi(c.bytes);
+    EXPECT_EQ(text, c.text) << Units(text);
+  }
+}
+
+// Every unit that is written as bytes reads back as itself; everything else
+// is one '?'.
+TEST(Cp932, EveryWrittenCharacterReadsBack) {
+  int written = 0;
+  for (char32_t c = 0; c < 0x10000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::u16string text(1, static_cast<char16_t>(c));
+    const std::string bytes = platform::EncodeAnsi(text);
+    if (bytes == "?" && c != u'?') continue;
+    ASSERT_TRUE(bytes.size() == 1 || bytes.size() == 2) << static_cast<int>(c);
+    ASSERT_EQ(platform::DecodeAnsi(bytes), text) << static_cast<int>(c) << " " << Hex(bytes);
+    ++written;
+  }
+  // At least ASCII, 63 half-width katakana, the 6879 characters of JIS X 0208
+  // and the 1880 of the user-defined area.
+  EXPECT_GE(written, 128 + 63 + 6879 + 1880);
+}
+
+// Every byte pair that reads as a character other than U+FFFD is written
+// back as bytes that read as the same character.
+TEST(Cp932, EveryReadCharacterIsWrittenBack) {
+  int pairs = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string text = platform::DecodeAnsi(bytes);
+      if (text == u"\uFFFD") continue;
+      ASSERT_EQ(text.size(), 1u) << Hex(bytes);
+      ASSERT_EQ(platform::DecodeAnsi(platform::EncodeAnsi(text)), text) << Hex(bytes);
+      ++pairs;
+    }
+  }
+  EXPECT_GE(pairs, 6879 + 1880);
+}
+
+TEST(Cp932, AnsiIsNotUtf8) { EXPECT_FALSE(platform::AnsiIsUtf8()); }
+
+// -------------------------------------------------------------------- Files
+
+TEST(Files, WriteReadRemove) {
+  testsupport::TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  const std::string bytes("hd\r\n\0\xFF\x81\r\n", 9);
+  ASSERT_TRUE(platform::WriteFileBytes(fn, bytes));
+  EXPECT_TRUE(platform::FileExists(fn));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), bytes);
+  std::string read = "old";
+  ASSERT_TRUE(platform::ReadFileBytes(fn, read));
+  EXPECT_EQ(read, bytes);
+  EXPECT_TRUE(platform::RemoveFile(fn));
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_FALSE(platform::RemoveFile(fn));
+  EXPECT_FALSE(platform::ReadFileBytes(fn, read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(Files, WriteReplacesAndTruncates) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), std::string(10000, 'x'));
+  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hq\r\n");
+  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("a.txt"), ""));
+  EXPECT_TRUE(platform::FileExists(dir.file16("a.txt")));
+  EXPECT_EQ(fs::file_size(dir.file("a.txt")), 0u);
+}
+
+TEST(Files, LargeFileWholly) {
+  testsupport::TempDir dir;
+  std::string bytes;
+  for (int k = 0; k < 200000; ++k) bytes += " " + std::to_string(k) + " 0 100 100\r\n";
+  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("big.txt"), bytes));
+  std::string read;
+  ASSERT_TRUE(platform::ReadFileBytes(dir.file16("big.txt"), read));
+  EXPECT_EQ(read, bytes);
+}
+
+TEST(Files, EmptyFileReadsAsNoBytes) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("e.txt"), "");
+  std::string read = "old";
+  EXPECT_TRUE(platform::FileExists(dir.file16("e.txt")));
+  EXPECT_TRUE(platform::ReadFileBytes(dir.file16("e.txt"), read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(Files, ADirectoryIsNotAFile) {
+  testsupport::TempDir dir;
+  fs::create_directory(dir.file("sub"));
+  const std::u16string sub = dir.file16("sub");
+  std::string read;
+  EXPECT_FALSE(platform::FileExists(sub));
+  EXPECT_FALSE(platform::ReadFileBytes(sub, read));
+  EXPECT_FALSE(platform::WriteFileBytes(sub, "x"));
+  EXPECT_FALSE(platform::RemoveFile(sub));
+  EXPECT_TRUE(fs::is_directory(dir.file("sub")));
+}
+
+TEST(Files, SymbolicLinks) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("target.txt"), "hq\r\n");
+  fs::create_directory(dir.file("sub"));
+  fs::create_symlink(dir.file("target.txt"), dir.file("to-file"));
+  fs::create_directory_symlink(dir.file("sub"), dir.file("to-dir"));
+  fs::create_symlink(dir.file("missing.txt"), dir.file("dangling"));
+  EXPECT_TRUE(platform::FileExists(dir.file16("to-file")));
+  EXPECT_FALSE(platform::FileExists(dir.file16("to-dir")));
+  EXPECT_FALSE(platform::FileExists(dir.file16("dangling")));
+  std::string read;
+  EXPECT_TRUE(platform::ReadFileBytes(dir.file16("to-file"), read));
+  EXPECT_EQ(read, "hq\r\n");
+}
+
+TEST(Files, MissingDirectory) {
+  testsupport::TempDir dir;
+  const std::u16string fn = dir.file16("none/JWC_TEMP.TXT");
+  std::string read;
+  EXPECT_FALSE(platform::WriteFileBytes(fn, "hq\r\n"));
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_FALSE(platform::ReadFileBytes(fn, read));
+  EXPECT_FALSE(platform::RemoveFile(fn));
+  EXPECT_FALSE(fs::exists(dir.file("none")));
+}
+
+TEST(Files, EmptyPathAndNulInsideAPath) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a"), "x");
+  // A NUL would cut the name to that of another file.
+  const std::u16string cut = dir.file16("a") + u'\0' + u"b";
+  std::string read;
+  for (const std::u16string& path : {std::u16string(), cut}) {
+    EXPECT_FALSE(platform::FileExists(path));
+    EXPECT_FALSE(platform::ReadFileBytes(path, read));
+    EXPECT_FALSE(platform::WriteFileBytes(path, "y"));
+    EXPECT_FALSE(platform::RemoveFile(path));
+  }
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a")), "x");
+}
+
+TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
+  testsupport::TempDir dir;
+  const std::u16string fn = dir.file16("x") + u"\u7DDA\u8272\U0001F600.dat";
+  ASSERT_TRUE(platform::WriteFileBytes(fn, "12\r\n"));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("x\xE7\xB7\x9A\xE8\x89\xB2\xF0\x9F\x98\x80.dat")), "12\r\n");
+  EXPECT_TRUE(platform::RemoveFile(fn));
+}
+
+TEST(Files, WriteFailsOnAFullDevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_FALSE(platform::WriteFileBytes(u"/dev/full", "hq\r\n"));
+}
+
+TEST(Files, NoWriteIntoAReadOnlyDirectory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  testsupport::TempDir dir;
+  fs::create_directory(dir.file("ro"));
+  fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(platform::WriteFileBytes(dir.file16("ro/a.txt"), "x"));
+  fs::permissions(dir.file("ro"), fs::perms::owner_all);
+}
+
+// ------------------------------------------------------ Process and keyboard
+
+TEST(Process, ParamStr) {
+  std::string argv0 = "/opt/linecolor";
+  std::string colour = "5";
+  std::string rule = "\xE2\x91\xA2";  // U+2462
+  std::string bad = "a\xFF" "b";
+  char* argv[] = {argv0.data(), colour.data(), rule.data(), bad.data(), nullptr};
+  platform::SetCommandLine(4, argv);
+  EXPECT_EQ(platform::ParamStr(0), u"/opt/linecolor");
+  EXPECT_EQ(platform::ParamStr(1), u"5");
+  EXPECT_EQ(platform::ParamStr(2), u"\u2462");
+  EXPECT_EQ(platform::ParamStr(3), u"a\uFFFDb");
+  EXPECT_EQ(platform::ParamStr(4), u"");
+  EXPECT_EQ(platform::ParamStr(-1), u"");
+  // The copy is the layer's own: the caller's strings may change.
+  colour[0] = '9';
+  EXPECT_EQ(platform::ParamStr(1), u"5");
+  platform::SetCommandLine(1, argv);
+  EXPECT_EQ(platform::ParamStr(1), u"");
+  platform::SetCommandLine(0, nullptr);
+  EXPECT_EQ(platform::ParamStr(0), u"");
+}
+
+TEST(Process, ExecutablePathIsThisProgram) {
+  const std::u16string path = platform::ExecutablePath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path[0], u'/');
+  EXPECT_EQ(fs::path(testsupport::ToUtf8(path)), fs::canonical("/proc/self/exe"));
+  EXPECT_TRUE(platform::FileExists(path));
+}
+
+TEST(Keyboard, EscapeIsNeverDown) { EXPECT_FALSE(platform::EscapeDown()); }
+
+}  // namespace
