@@ -92,7 +92,7 @@ constexpr std::array<Rgb, 17> kExtRgb{{
     {128, 128, 128},
 }};
 
-constexpr char16_t kFontPrefix[] = u"cn\"$";
+constexpr std::u16string_view kFontPrefix = u"cn\"$";
 
 }  // namespace
 
@@ -267,7 +267,7 @@ void TJGdata::S_Font(const std::u16string& fnt) {
   const std::u16string& v = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
   if (!w_FlgFont && v == w_Font) return;
   std::u16string line;
-  line.reserve(std::size(kFontPrefix) + v.size());
+  line.reserve(kFontPrefix.size() + v.size());
   line += kFontPrefix;
   line += v;
   SendMem(std::move(line));
