@@ -434,6 +434,14 @@ class TJGdata {
   // Private helpers of each concern are declared in the section below that
   // belongs to its source file; keep each section to its own file.
   // --- reading helpers (ReadTemp.cpp) ---
+  // The line rules, with the tokens of the line in hand; defined beside
+  // OpenTempFile.
+  struct TLineReader;
+  void ReadTempLine(std::u16string_view line);
+  // Token slots of the line being read. Kept from line to line so that
+  // their storage is reused; only the first r_TokN hold anything.
+  std::array<std::u16string, 400> r_Tok;
+  int32_t r_TokN = 0;
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // "word n1 ... nk": each number in FloatToStrS form after one blank (no
   // blank before the first when word is empty), with room for extra units
