@@ -62,10 +62,13 @@ struct Timing {
   int32_t lines = 0;  // output lines of the last run
 };
 
+// One untimed run first, so that the first figure does not carry the
+// heap's first growth and cold caches.
 template <class Op>
 Timing Measure(int32_t curves, int reps, Op op) {
   std::vector<double> secs;
   int32_t lines = 0;
+  op(*CurveModel(curves));
   for (int r = 0; r < reps; ++r) {
     auto jg = CurveModel(curves);
     const auto t0 = Clock::now();

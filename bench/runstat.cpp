@@ -1,7 +1,9 @@
 // runstat [-C DIR] -- COMMAND [ARGS...]
-// Runs COMMAND (in DIR) and prints "WALL_SECONDS PEAK_RSS_KB EXIT_STATUS":
-// the wall time from start to exit and the largest resident set of the
-// command or of any process it waited for.
+// Runs COMMAND (in DIR) and prints
+//   WALL_SECONDS PEAK_RSS_KB EXIT_STATUS USER_SECONDS SYSTEM_SECONDS
+// the wall time from start to exit, the largest resident set of the command
+// or of any process it waited for, and the CPU time in user and kernel mode
+// of the command and its children.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
   }
   const double wall = Now() - start;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::printf("%.6f %ld %d\n", wall, ru.ru_maxrss, code);
+  const auto secs = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) * 1e-6;
+  };
+  std::printf("%.6f %ld %d %.6f %.6f\n", wall, ru.ru_maxrss, code, secs(ru.ru_utime),
+              secs(ru.ru_stime));
   return 0;
 }
