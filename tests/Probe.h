@@ -48,6 +48,11 @@ struct TJGdataProbe {
   static void ReadTempLine(TJGdata& d, const std::u16string& line) {
     d.ReadTempLine(line);
   }
+  // Token k and the token count n of the line read last.
+  static const std::u16string& Tok(const TJGdata& d, size_t k) {
+    return d.r_Tok[k];
+  }
+  static int32_t TokN(const TJGdata& d) { return d.r_TokN; }
   static int32_t MapCol(TJGdata& d, int32_t c) { return d.MapCol(c); }
   static int32_t MapLtp(TJGdata& d, int32_t l) { return d.MapLtp(l); }
   static int32_t ColToRGB(TJGdata& d, int32_t c) { return d.ColToRGB(c); }

@@ -1,0 +1,611 @@
+// Reading JWC_TEMP.TXT into the model: loading and encoding, the tokens of a
+// line, and the ordered rules that turn a line into settings or entities.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "exchange/JwwGaibu.h"
+#include "fields/MyFunc.h"
+#include "fields/TextCodec.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int32_t kSlots = 400;
+using TTokenSlots = std::array<std::u16string, kSlots>;
+
+// Units the scan treats specially: control characters everywhere, and in the
+// leading part the blank, the double quote and "=". Everything else, the
+// half-width katakana and both halves of a surrogate pair included, goes into
+// the current slot unchanged, so a pair is never split.
+constexpr bool IsSpecial(char16_t c, bool lead) {
+  return c < 0x20 || (lead && (c == u' ' || c == u'"' || c == u'='));
+}
+
+// Cuts line into the slots and returns the token count n. The slots used by
+// the previous line (used) are emptied first; their storage stays. A line
+// with more tokens than slots keeps its first 400 tokens exactly and n = 400:
+// every rule reads tokens far below that, and the count tests (at most
+// "n >= 17" for 400 slots, exact counts up to 7) decide as they would with
+// unlimited slots.
+int32_t CutTokens(std::u16string_view line, TTokenSlots& slot, int32_t used) {
+  for (int32_t k = 0; k < used; ++k) slot[static_cast<size_t>(k)].clear();
+  int32_t cur = 0;  // kSlots once the slots are full: the rest is dropped
+  bool lead = true;
+  const auto put = [&](std::u16string_view part) {
+    if (cur < kSlots) slot[static_cast<size_t>(cur)].append(part);
+  };
+  size_t i = 0;
+  while (i < line.size()) {
+    const char16_t c = line[i];
+    if (!IsSpecial(c, lead)) {
+      size_t j = i + 1;
+      while (j < line.size() && !IsSpecial(line[j], lead)) ++j;
+      put(line.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    if (lead && c == u'"') {
+      lead = false;
+    } else if (lead && c == u'=') {
+      put(u"=");
+      lead = false;
+    } else if (lead && (c == u' ' || c == u'\t')) {
+      if (cur < kSlots && !slot[static_cast<size_t>(cur)].empty()) ++cur;
+    }  // any other control character is dropped
+    ++i;
+  }
+  return std::min(cur, kSlots - 1) + 1;
+}
+
+int32_t Incremented(int32_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v) + 1u);
+}
+
+// Sets table[i] when i lies inside the table; a running layer group or layer
+// set out of range before reading must not reach outside it.
+template <class T, class V>
+void SetAt(std::vector<T>& table, int64_t i, V&& v) {
+  if (i >= 0 && i < static_cast<int64_t>(table.size()))
+    table[static_cast<size_t>(i)] = std::forward<V>(v);
+}
+
+constexpr bool IsLayerNo(int32_t v) { return v >= 0 && v <= 15; }
+
+// Entry g * 16 + l of the layer tables, or -1 when g or l is no layer number.
+int64_t LayerIndex(int32_t g, int32_t l) {
+  if (!IsLayerNo(g) || !IsLayerNo(l)) return -1;
+  return static_cast<int64_t>(g) * 16 + l;
+}
+
+// Suffixes after the number of an "hp" / "hhp" line word, in the order they
+// are looked for; kind is the sta of an indicated point.
+struct TSuffix {
+  std::u16string_view text;
+  int32_t kind;
+};
+constexpr TSuffix kHpSuffixes[] = {
+    {u"ch", 4}, {u"ci", 3}, {u"ln", 2}, {u"-", 1}};
+constexpr TSuffix kHhpSuffixes[] = {{u"ch", 4}, {u"ci", 3}, {u"ln", 2}};
+
+// The number text of word from position from up to the first suffix found,
+// or to its end; kind receives the suffix kind, 0 for none.
+std::u16string_view NumberText(std::u16string_view word, size_t from,
+                               std::span<const TSuffix> suffixes,
+                               int32_t& kind) {
+  kind = 0;
+  const std::u16string_view rest =
+      from < word.size() ? word.substr(from) : std::u16string_view{};
+  for (const TSuffix& s : suffixes) {
+    const size_t pos = word.find(s.text);
+    if (pos == std::u16string_view::npos) continue;
+    kind = s.kind;
+    return pos > from ? word.substr(from, pos - from) : std::u16string_view{};
+  }
+  return rest;
+}
+
+struct TPt {
+  double x = 0, y = 0;
+};
+
+// Corners of "sl" solids coincide within 1e-12 on both axes; a NaN never
+// coincides, which the comparisons give by themselves.
+bool Coincide(TPt a, TPt b) {
+  return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
+}
+
+// The corners an "sl" line keeps: how many and which of P1..P4 (0-based).
+struct TSlCorners {
+  int32_t count;
+  std::array<int32_t, 4> pick;
+};
+
+// given is the number of points on the line: 2 (n = 5), 3 (n = 7) or 4.
+TSlCorners PickSlCorners(const std::array<TPt, 4>& p, int32_t given) {
+  const auto co = [&p](int a, int b) { return Coincide(p[a], p[b]); };
+  if (given == 2) return {2, {0, 1}};
+  if (given == 3) {
+    if (co(0, 1)) return {2, {0, 2}};
+    if (co(1, 2)) return {2, {0, 1}};
+    return {3, {0, 1, 2}};
+  }
+  if (co(0, 1) && co(0, 2)) return {2, {0, 3}};
+  if (co(1, 2) && co(1, 3)) return {2, {0, 1}};
+  if (co(0, 1) && co(2, 3)) return {2, {0, 2}};
+  if (co(3, 0) || co(3, 1) || co(3, 2)) return {3, {0, 1, 2}};
+  if (co(2, 0) || co(2, 1)) return {3, {0, 1, 3}};
+  if (co(1, 0)) return {3, {0, 2, 3}};
+  return {4, {0, 1, 2, 3}};
+}
+
+enum class TWordTest : uint8_t { Equals, BeginsWith, Contains, Any };
+enum class TCountTest : uint8_t { None, AtLeast, Exactly };
+
+bool WordFits(TWordTest t, std::u16string_view word, std::u16string_view w) {
+  switch (t) {
+    case TWordTest::Equals: return w == word;
+    case TWordTest::BeginsWith: return w.starts_with(word);
+    case TWordTest::Contains: return w.find(word) != std::u16string_view::npos;
+    case TWordTest::Any: return true;
+  }
+  return false;
+}
+
+bool CountFits(TCountTest t, int32_t count, int32_t n) {
+  switch (t) {
+    case TCountTest::None: return true;
+    case TCountTest::AtLeast: return n >= count;
+    case TCountTest::Exactly: return n == count;
+  }
+  return false;
+}
+
+}  // namespace
+
+// One line in hand: its tokens, its count and the rule handlers. Handlers
+// take the argument of their table row (a bit, a text code, a kind ...).
+struct TJGdata::TLineReader {
+  TJGdata& d;
+  int32_t n;
+
+  struct TRule {
+    TWordTest wordTest;
+    std::u16string_view word;
+    TCountTest countTest;
+    int32_t count;
+    void (TLineReader::*act)(int32_t);
+    int32_t arg;
+  };
+  static const TRule kRules[];
+
+  void Apply();
+
+  // --- tokens and values ---
+  // Token k (k < 400); the slots from n on are empty.
+  const std::u16string& Tok(int32_t k) const {
+    return d.r_Tok[static_cast<size_t>(k)];
+  }
+  std::u16string_view Word() const { return d.r_Tok[0]; }
+  // The line word without its first `from` units.
+  std::u16string_view Rest(size_t from) const {
+    const std::u16string_view w = Word();
+    return from < w.size() ? w.substr(from) : std::u16string_view{};
+  }
+  double Num(int32_t k) const { return StrToFloatZ(Tok(k)); }
+  int32_t Int(int32_t k) const { return StrToIntZ(Tok(k)); }
+  // "lg" / "ly": the third unit as a hexadecimal digit, 0 for anything else.
+  int32_t HexDigitAt(size_t i) const {
+    const std::u16string_view w = Word();
+    if (i >= w.size()) return 0;
+    const char16_t s[2] = {u'$', w[i]};
+    return StrToIntZ(std::u16string_view(s, 2));
+  }
+  // Name of an "lgn" / "lyn" line: the line word after its prefix, then each
+  // further token after one blank.
+  std::u16string Name() const {
+    std::u16string name(Rest(3));
+    for (int32_t k = 1; k < n; ++k) {
+      name += u' ';
+      name += Tok(k);
+    }
+    return name;
+  }
+
+  // --- header lines ---
+  void FileName(int32_t) { d.ZumenFile.assign(Rest(5)); }
+  void AxisAngle(int32_t) { d.Jikukaku = Num(1); }
+  void GroupScales(int32_t) {
+    for (int32_t g = 0; g < 16; ++g) d.LGrpScale[static_cast<size_t>(g)] = Num(g + 1);
+  }
+  void SheetSize(int32_t) {
+    d.ZumenXsize = Num(1);
+    d.ZumenYsize = Num(2);
+  }
+  // member: 0 W, 1 H, 2 D, 3 C of text types 1 to 10.
+  void TextTypes(int32_t member) {
+    for (int32_t k = 1; k <= 10; ++k) {
+      TJwwMojisyu& m = d.Mojisyu[static_cast<size_t>(k)];
+      switch (member) {
+        case 0: m.W = Num(k); break;
+        case 1: m.H = Num(k); break;
+        case 2: m.D = Num(k); break;
+        default: m.C = Int(k); break;
+      }
+    }
+  }
+  void DimensionsOn(int32_t) { d.Zusun = true; }
+  void DrawingArea(int32_t) {
+    d.AreaX1 = Num(1);
+    d.AreaY1 = Num(2);
+    d.AreaX2 = Num(3);
+    d.AreaY2 = Num(4);
+  }
+  // Values beyond the 356 entries of RGB are left out.
+  void RgbValues(int32_t) {
+    const int32_t last = std::min(n - 1, static_cast<int32_t>(d.RGB.size()) - 1);
+    for (int32_t k = 1; k <= last; ++k) d.RGB[static_cast<size_t>(k)] = Int(k);
+  }
+  void GroupName(int32_t) {
+    if (IsLayerNo(d.w_LGrp)) SetAt(d.LGrpName, d.w_LGrp, Name());
+  }
+  void LayerName(int32_t) {
+    SetAt(d.LayName, LayerIndex(d.w_LGrp, d.w_Lay), Name());
+  }
+
+  // --- attribute lines ---
+  // The first line of a kind also gives the drawing's current setting.
+  static void TakeFirst(bool& first, int32_t& cur, int32_t v) {
+    if (!first) return;
+    cur = v;
+    first = false;
+  }
+  void Group(int32_t) {
+    const int32_t g = HexDigitAt(2);
+    d.w_LGrp = g;
+    d.w_CrvFl = false;
+    TakeFirst(d.w_FlgLGrp, d.CurLGrp, g);
+    if (n >= 2) SetAt(d.LGrpStat, g, Int(1));
+  }
+  void Layer(int32_t) {
+    const int32_t l = HexDigitAt(2);
+    d.w_Lay = l;
+    d.w_CrvFl = false;
+    TakeFirst(d.w_FlgLay, d.CurLay, l);
+    if (n >= 2) SetAt(d.LayStat, LayerIndex(d.w_LGrp, l), Int(1));
+  }
+  void Colour(int32_t) {
+    const int32_t c = StrToIntZ(Rest(2));
+    d.w_Col = c;
+    if (c == 10 && n >= 2) d.w_SlCol = Int(1);
+    d.w_CrvFl = false;
+    TakeFirst(d.w_FlgCol, d.CurCol, c);
+  }
+  void LineType(int32_t) {
+    const int32_t t = StrToIntZ(Rest(2));
+    d.w_Ltp = t;
+    d.w_CrvFl = false;
+    TakeFirst(d.w_FlgLtp, d.CurLtp, t);
+  }
+  void Width(int32_t) {
+    const int32_t wd = StrToIntZ(Rest(2));
+    d.w_Wid = wd;
+    d.w_CrvFl = false;
+    TakeFirst(d.w_FlgWid, d.CurWid, wd);
+    d.WidF = true;
+  }
+  void Font(int32_t) {
+    const std::u16string_view f = Rest(3);
+    d.w_Font.assign(f);
+    d.w_CrvFl = false;
+    if (d.CurFont.empty()) d.CurFont.assign(f);
+  }
+  void TextType(int32_t) {
+    const int32_t m = StrToIntZ(Rest(2));
+    const bool sized = m == 0 && n >= 5;
+    d.w_Mjs = m;
+    if (sized) {
+      d.w_MjsW = Num(1);
+      d.w_MjsH = Num(2);
+      d.w_MjsD = Num(3);
+      d.w_MjsC = Int(4);
+    }
+    d.w_CrvFl = false;
+    if (!d.w_FlgMjs) return;
+    d.CurMjs = m;
+    if (sized) {
+      d.CurMjsW = d.w_MjsW;
+      d.CurMjsH = d.w_MjsH;
+      d.CurMjsD = d.w_MjsD;
+      d.CurMjsC = d.w_MjsC;
+    }
+    d.w_FlgMjs = false;
+  }
+  void TextBase(int32_t) {
+    const std::u16string_view w = Word();
+    const int32_t b = w.size() > 2 ? StrToIntZ(w.substr(2, 1)) : 0;
+    d.w_Mbs = b >= 0 && b <= 8 ? b : 0;
+    d.w_CrvFl = false;
+  }
+  void AttrBit(int32_t bit) { d.w_Attr |= bit; }
+  void PointColour(int32_t) {
+    d.w_PtCol = StrToIntZ(Rest(2));
+    d.w_CrvFl = false;
+  }
+  void PolylineStart(int32_t) {
+    d.w_CrvNo = Incremented(d.w_CrvNo);
+    d.w_CrvFl = true;
+    d.w_DimFl = false;
+  }
+  void DimensionStart(int32_t) {
+    d.w_DimFl = true;
+    d.w_CrvFl = false;
+  }
+  void GroupEnd(int32_t) {
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+  }
+  void IndicatedPoint(int32_t) {
+    int32_t sta = 0;
+    const int32_t k = StrToIntZ(NumberText(Word(), 2, kHpSuffixes, sta));
+    if (k < 1 || k > 99 || k >= static_cast<int32_t>(d.IPoints.size())) return;
+    d.IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, Num(1), Num(2), sta};
+    d.IPointN = Incremented(d.IPointN);
+  }
+  void NextPointNo(int32_t) {
+    int32_t kind = 0;
+    d.w_IPNo = StrToIntZ(NumberText(Word(), 3, kHhpSuffixes, kind));
+  }
+
+  // --- entity lines ---
+  void EndEntity() {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+  }
+  void Circle(int32_t) {
+    TJwwEntCircle& r = d.AppendEnt(KIND_CIRC, d.EntCirc, d.EntCircN);
+    r.cx = Num(1);
+    r.cy = Num(2);
+    r.cr = Num(3);
+    EndEntity();
+  }
+  void Arc(int32_t) {
+    TJwwEntArc& r = d.AppendEnt(KIND_ARC, d.EntArc, d.EntArcN);
+    r.cx = Num(1);
+    r.cy = Num(2);
+    r.cr = Num(3);
+    r.sa = Num(4);
+    r.ea = Num(5);
+    r.he = Num(6);
+    r.ka = Num(7);
+    EndEntity();
+  }
+  // A text after its att from the running state: the fields that the
+  // A_ operations fill the same way, from numbers 1 to 4 and token 5.
+  void FillTextFromLine(TJwwEntText& t, int32_t code) const {
+    d.FillText(t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
+  }
+  static constexpr int32_t kDimTextCode = 2;  // "cs"
+  void Text(int32_t code) {
+    if (code == kDimTextCode && d.w_DimFl) {
+      Dimension();
+    } else {
+      FillTextFromLine(d.AppendEnt(KIND_TEXT, d.EntText, d.EntTextN), code);
+    }
+    EndEntity();
+  }
+  // The "cs" line that completes a dimension: the line held in EntSunLine
+  // and the text of this line.
+  void Dimension() {
+    TJwwEntDim& m = d.AppendEnt(KIND_DIM, d.EntDim, d.EntDimN);
+    m.lin = d.EntSunLine;
+    m.lin.CrvNo = 0;
+    d.GetWAttr(m.txt.att);
+    FillTextFromLine(m.txt, kDimTextCode);
+  }
+  void Point(int32_t) {
+    TJwwEntPnt& r = d.AppendEnt(KIND_PNT, d.EntPnt, d.EntPntN);
+    r.att.Col = d.w_PtCol;
+    r.px = Num(1);
+    r.py = Num(2);
+    EndEntity();
+  }
+  void Mark(int32_t) {
+    TJwwEntMark& r = d.AppendEnt(KIND_MARK, d.EntMark, d.EntMarkN);
+    r.att.Col = d.w_PtCol;
+    r.px = Num(1);
+    r.py = Num(2);
+    r.bai = Num(3);
+    r.ang = Num(4);
+    r.cod = Int(5);
+    EndEntity();
+  }
+  void Block(int32_t) {
+    TJwwEntBlk& r = d.AppendEnt(KIND_BLK, d.EntBlk, d.EntBlkN);
+    r.px = Num(1);
+    r.py = Num(2);
+    r.nam = Tok(3);
+    EndEntity();
+  }
+  // given: the number of points on the line (2, 3 or 4).
+  void Solid(int32_t given) {
+    std::array<TPt, 4> p;
+    for (int32_t i = 0; i < given; ++i)
+      p[static_cast<size_t>(i)] = TPt{Num(2 * i + 1), Num(2 * i + 2)};
+    const TSlCorners c = PickSlCorners(p, given);
+    const auto put = [&](size_t i, double& x, double& y) {
+      const TPt& q = p[static_cast<size_t>(c.pick[i])];
+      x = q.x;
+      y = q.y;
+    };
+    if (c.count == 2) {
+      TJwwEntSld2& r = d.AppendEnt(KIND_SLD2, d.EntSld2, d.EntSld2N);
+      r.Color = d.w_SlCol;
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
+    } else if (c.count == 3) {
+      TJwwEntSld3& r = d.AppendEnt(KIND_SLD3, d.EntSld3, d.EntSld3N);
+      r.Color = d.w_SlCol;
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
+      put(2, r.x3, r.y3);
+    } else {
+      TJwwEntSld4& r = d.AppendEnt(KIND_SLD4, d.EntSld4, d.EntSld4N);
+      r.Color = d.w_SlCol;
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
+      put(2, r.x3, r.y3);
+      put(3, r.x4, r.y4);
+    }
+    EndEntity();
+  }
+  template <class Rec>
+  void FillRoundSolid(Rec& r) const {
+    r.Color = d.w_SlCol;
+    r.cx = Num(1);
+    r.cy = Num(2);
+    r.cr = Num(3);
+    r.he = Num(4);
+    r.ka = Num(5);
+    r.sa = Num(6);
+    r.da = Num(7);
+  }
+  // kind: KIND_SLDC or KIND_SLDE; the 8th value is the integer code fl.
+  void RoundSolidC(int32_t kind) {
+    TJwwEntSldC& r = kind == KIND_SLDC
+                         ? d.AppendEnt(KIND_SLDC, d.EntSldC, d.EntSldCN)
+                         : d.AppendEnt(KIND_SLDE, d.EntSldE, d.EntSldEN);
+    FillRoundSolid(r);
+    r.fl = Int(8);
+    EndEntity();
+  }
+  // kind: KIND_SLDO or KIND_SLDG; the 8th value is the inner radius.
+  void RoundSolidD(int32_t kind) {
+    TJwwEntSldD& r = kind == KIND_SLDO
+                         ? d.AppendEnt(KIND_SLDO, d.EntSldO, d.EntSldON)
+                         : d.AppendEnt(KIND_SLDG, d.EntSldG, d.EntSldGN);
+    FillRoundSolid(r);
+    r.ri = Num(8);
+    EndEntity();
+  }
+  // Four numbers, the line word the first: a line entity, or the line of the
+  // dimension being built. Group and dimension stay as they are.
+  void Coordinates(int32_t) {
+    TJwwEntLine& l = d.w_DimFl ? d.EntSunLine
+                               : d.AppendEnt(KIND_LINE, d.EntLine, d.EntLineN);
+    if (d.w_DimFl) d.GetWAttr(l.att);
+    l.CrvNo = !d.w_DimFl && d.w_CrvFl ? d.w_CrvNo : 0;
+    l.x1 = Num(0);
+    l.y1 = Num(1);
+    l.x2 = Num(2);
+    l.y2 = Num(3);
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+  }
+};
+
+// The rules in the order they are tried; the first whose word test and count
+// test both hold is carried out.
+const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
+    {TWordTest::Contains, u"file=", TCountTest::None, 0, &TLineReader::FileName, 0},
+    {TWordTest::Equals, u"hk", TCountTest::AtLeast, 2, &TLineReader::AxisAngle, 0},
+    {TWordTest::Equals, u"hs", TCountTest::AtLeast, 17, &TLineReader::GroupScales, 0},
+    {TWordTest::Equals, u"hzs", TCountTest::AtLeast, 3, &TLineReader::SheetSize, 0},
+    {TWordTest::Equals, u"hcw", TCountTest::AtLeast, 11, &TLineReader::TextTypes, 0},
+    {TWordTest::Equals, u"hch", TCountTest::AtLeast, 11, &TLineReader::TextTypes, 1},
+    {TWordTest::Equals, u"hcd", TCountTest::AtLeast, 11, &TLineReader::TextTypes, 2},
+    {TWordTest::Equals, u"hcc", TCountTest::AtLeast, 11, &TLineReader::TextTypes, 3},
+    {TWordTest::Equals, u"bz", TCountTest::None, 0, &TLineReader::DimensionsOn, 0},
+    {TWordTest::Equals, u"hn", TCountTest::AtLeast, 5, &TLineReader::DrawingArea, 0},
+    {TWordTest::Equals, u"hrgb", TCountTest::AtLeast, 9, &TLineReader::RgbValues, 0},
+    {TWordTest::BeginsWith, u"lgn", TCountTest::None, 0, &TLineReader::GroupName, 0},
+    {TWordTest::BeginsWith, u"lyn", TCountTest::None, 0, &TLineReader::LayerName, 0},
+    {TWordTest::BeginsWith, u"lg", TCountTest::None, 0, &TLineReader::Group, 0},
+    {TWordTest::BeginsWith, u"ly", TCountTest::None, 0, &TLineReader::Layer, 0},
+    {TWordTest::BeginsWith, u"lc", TCountTest::None, 0, &TLineReader::Colour, 0},
+    {TWordTest::BeginsWith, u"lt", TCountTest::None, 0, &TLineReader::LineType, 0},
+    {TWordTest::BeginsWith, u"lw", TCountTest::None, 0, &TLineReader::Width, 0},
+    {TWordTest::BeginsWith, u"cn$", TCountTest::None, 0, &TLineReader::Font, 0},
+    {TWordTest::BeginsWith, u"cn", TCountTest::None, 0, &TLineReader::TextType, 0},
+    {TWordTest::BeginsWith, u"cc", TCountTest::None, 0, &TLineReader::TextBase, 0},
+    {TWordTest::Equals, u"z1", TCountTest::None, 0, &TLineReader::AttrBit, 1},
+    {TWordTest::Equals, u"z2", TCountTest::None, 0, &TLineReader::AttrBit, 2},
+    {TWordTest::Equals, u"z3", TCountTest::None, 0, &TLineReader::AttrBit, 4},
+    {TWordTest::Equals, u"z4", TCountTest::None, 0, &TLineReader::AttrBit, 8},
+    {TWordTest::Equals, u"z5", TCountTest::None, 0, &TLineReader::AttrBit, 16},
+    {TWordTest::BeginsWith, u"pn", TCountTest::None, 0, &TLineReader::PointColour, 0},
+    {TWordTest::Equals, u"pl", TCountTest::None, 0, &TLineReader::PolylineStart, 0},
+    {TWordTest::Equals, u"msg", TCountTest::None, 0, &TLineReader::DimensionStart, 0},
+    {TWordTest::Equals, u"#", TCountTest::None, 0, &TLineReader::GroupEnd, 0},
+    {TWordTest::BeginsWith, u"hp", TCountTest::AtLeast, 3, &TLineReader::IndicatedPoint, 0},
+    {TWordTest::BeginsWith, u"hhp", TCountTest::None, 0, &TLineReader::NextPointNo, 0},
+    {TWordTest::Equals, u"ci", TCountTest::Exactly, 4, &TLineReader::Circle, 0},
+    {TWordTest::Equals, u"ci", TCountTest::AtLeast, 8, &TLineReader::Arc, 0},
+    // The ten text words share one place in the order; the argument is the
+    // text code.
+    {TWordTest::Equals, u"ch", TCountTest::AtLeast, 6, &TLineReader::Text, 0},
+    {TWordTest::Equals, u"cv", TCountTest::AtLeast, 6, &TLineReader::Text, 1},
+    {TWordTest::Equals, u"cs", TCountTest::AtLeast, 6, &TLineReader::Text, 2},
+    {TWordTest::Equals, u"cr", TCountTest::AtLeast, 6, &TLineReader::Text, 3},
+    {TWordTest::Equals, u"co", TCountTest::AtLeast, 6, &TLineReader::Text, 4},
+    {TWordTest::Equals, u"cp", TCountTest::AtLeast, 6, &TLineReader::Text, 5},
+    {TWordTest::Equals, u"ct", TCountTest::AtLeast, 6, &TLineReader::Text, 6},
+    {TWordTest::Equals, u"ck", TCountTest::AtLeast, 6, &TLineReader::Text, 7},
+    {TWordTest::Equals, u"cz", TCountTest::AtLeast, 6, &TLineReader::Text, 8},
+    {TWordTest::Equals, u"c2", TCountTest::AtLeast, 6, &TLineReader::Text, 9},
+    {TWordTest::Equals, u"pt", TCountTest::Exactly, 3, &TLineReader::Point, 0},
+    {TWordTest::Equals, u"pt", TCountTest::AtLeast, 6, &TLineReader::Mark, 0},
+    {TWordTest::Equals, u"BL", TCountTest::AtLeast, 4, &TLineReader::Block, 0},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3},
+    {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4},
+    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDC},
+    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDE},
+    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDO},
+    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDG},
+    {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0},
+};
+
+void TJGdata::TLineReader::Apply() {
+  const std::u16string_view w = Word();
+  for (const TRule& r : kRules) {
+    if (WordFits(r.wordTest, r.word, w) && CountFits(r.countTest, r.count, n)) {
+      (this->*r.act)(r.arg);
+      return;
+    }
+  }
+}
+
+void TJGdata::ReadTempLine(const std::u16string& line) {
+  ReadTempLine(std::u16string_view(line));
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+  r_TokN = CutTokens(line, r_Tok, r_TokN);
+  if (r_TokN == 1 && r_Tok[0].empty()) return;
+  TLineReader{*this, r_TokN}.Apply();
+}
+
+// True when an existing file was read and its lines interpreted. Bytes that
+// are not valid in the file's encoding are replaced, so a damaged byte costs
+// one character, never the selection.
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  if (!FileExistsZ(fn)) return false;
+  DecodedText decoded;
+  {
+    std::string bytes;
+    if (!platform::ReadFileBytes(fn, bytes)) return false;
+    decoded = DecodeText(bytes);
+  }
+  MojiCode = decoded.encoding == TextEncoding::Utf8;
+  ForEachLine(decoded.text,
+              [this](std::u16string_view line) { ReadTempLine(line); });
+  return true;
+}
