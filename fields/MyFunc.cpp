@@ -1,5 +1,6 @@
 #include "fields/MyFunc.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -132,39 +133,57 @@ Decimal15 RoundTo15(double magnitude) {
   return out;
 }
 
-void AppendAscii(std::u16string& out, const char* first, const char* last) {
-  for (; first != last; ++first) out.push_back(static_cast<char16_t>(*first));
+void AppendAscii(std::u16string& out, std::string_view ascii) {
+  const std::size_t old = out.size();
+  out.resize(old + ascii.size());
+  std::copy(ascii.begin(), ascii.end(), out.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
-void AppendZeros(std::u16string& out, int n) {
-  if (n > 0) out.append(static_cast<std::size_t>(n), u'0');
+char* WriteZeros(char* o, int n) {
+  for (; n > 0; --n) *o++ = '0';
+  return o;
 }
 
-void AppendDecimal(std::u16string& out, const Decimal15& d) {
+// The layout of FloatToStrS for a rounded magnitude; at most 22 characters
+// ("0." and 3 zeros and 15 digits, or 15 digits, "." , "E-324").
+char* WriteDecimal(char* o, const Decimal15& d) {
   const char* digits = d.digits.data();
   const int n = d.count;
   const int e = d.exponent;
   if (e > 15 || e < -3) {
-    out.push_back(static_cast<char16_t>(digits[0]));
+    *o++ = digits[0];
     if (n > 1) {
-      out.push_back(u'.');
-      AppendAscii(out, digits + 1, digits + n);
+      *o++ = '.';
+      o = std::copy(digits + 1, digits + n, o);
     }
-    out.push_back(u'E');
-    AppendIntS(out, e - 1);
-  } else if (e >= 1) {
-    const int whole = e < n ? e : n;
-    AppendAscii(out, digits, digits + whole);
-    AppendZeros(out, e - n);
-    if (n > e) {
-      out.push_back(u'.');
-      AppendAscii(out, digits + e, digits + n);
-    }
-  } else {
-    out.append(u"0.");
-    AppendZeros(out, -e);
-    AppendAscii(out, digits, digits + n);
+    *o++ = 'E';
+    return std::to_chars(o, o + 8, e - 1).ptr;
   }
+  if (e >= 1) {
+    o = std::copy(digits, digits + std::min(e, n), o);
+    o = WriteZeros(o, e - n);
+    if (n > e) {
+      *o++ = '.';
+      o = std::copy(digits + e, digits + n, o);
+    }
+    return o;
+  }
+  *o++ = '0';
+  *o++ = '.';
+  o = WriteZeros(o, -e);
+  return std::copy(digits, digits + n, o);
+}
+
+// FloatToStrS into buf; returns the end.
+char* WriteFloat(char* o, double x) {
+  if (std::isnan(x)) return std::copy_n("NAN", 3, o);
+  if (std::signbit(x) && x != 0.0) *o++ = '-';
+  if (std::isinf(x)) return std::copy_n("INF", 3, o);
+  if (x == 0.0) {
+    *o++ = '0';
+    return o;
+  }
+  return WriteDecimal(o, RoundTo15(std::fabs(x)));
 }
 
 std::atomic<EscProbe> escProbe{nullptr};
@@ -197,7 +216,7 @@ std::u16string IntToStrS(int32_t i) {
 void AppendIntS(std::u16string& out, int32_t i) {
   std::array<char, 16> buf{};
   const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
-  AppendAscii(out, buf.data(), r.ptr);
+  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data())));
 }
 
 double StrToFloatZ(std::u16string_view s) {
@@ -230,20 +249,9 @@ std::u16string FloatToStrS(double x) {
 }
 
 void AppendFloatS(std::u16string& out, double x) {
-  if (std::isnan(x)) {
-    out.append(u"NAN");
-    return;
-  }
-  if (std::signbit(x) && x != 0.0) out.push_back(u'-');
-  if (std::isinf(x)) {
-    out.append(u"INF");
-    return;
-  }
-  if (x == 0.0) {
-    out.push_back(u'0');
-    return;
-  }
-  AppendDecimal(out, RoundTo15(std::fabs(x)));
+  std::array<char, 32> buf{};
+  const char* end = WriteFloat(buf.data(), x);
+  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {

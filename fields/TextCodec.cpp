@@ -1,5 +1,6 @@
 #include "fields/TextCodec.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -14,14 +15,15 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
+char16_t* WriteCodePoint(char16_t* o, char32_t cp) {
   if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
+    *o++ = static_cast<char16_t>(cp);
   } else {
     cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+    *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
   }
+  return o;
 }
 
 // Range allowed for the second byte of a sequence led by lead; the third and
@@ -52,21 +54,22 @@ constexpr int SequenceLength(uint8_t lead) {
 }
 
 // Decodes UTF-8; each maximal subpart of an ill-formed sequence becomes one
-// U+FFFD and decoding resumes at the byte that broke it.
-void AppendUtf8Decoded(std::u16string& out, std::string_view bytes) {
+// U+FFFD and decoding resumes at the byte that broke it. Writes at most one
+// unit per byte.
+char16_t* WriteUtf8Decoded(char16_t* o, std::string_view bytes) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
     const uint8_t lead = p[i];
     if (lead < 0x80) {
-      out.push_back(lead);
+      *o++ = lead;
       ++i;
       continue;
     }
     const int length = SequenceLength(lead);
     if (length == 0) {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
       ++i;
       continue;
     }
@@ -80,17 +83,18 @@ void AppendUtf8Decoded(std::u16string& out, std::string_view bytes) {
       cp = (cp << 6) | (b & 0x3F);
     }
     if (k == static_cast<std::size_t>(length)) {
-      AppendCodePoint(out, cp);
+      o = WriteCodePoint(o, cp);
     } else {
-      out.push_back(kReplacement);
+      *o++ = kReplacement;
     }
     i += k;
   }
+  return o;
 }
 
 // UTF-16 with the given byte order; lone surrogates and an odd final byte
-// become U+FFFD.
-void AppendUtf16Decoded(std::u16string& out, std::string_view bytes, bool bigEndian) {
+// become U+FFFD. Writes at most (size + 1) / 2 units.
+char16_t* WriteUtf16Decoded(char16_t* o, std::string_view bytes, bool bigEndian) {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const std::size_t units = bytes.size() / 2;
   const auto unitAt = [&](std::size_t k) -> char16_t {
@@ -102,18 +106,30 @@ void AppendUtf16Decoded(std::u16string& out, std::string_view bytes, bool bigEnd
   while (k < units) {
     const char16_t c = unitAt(k);
     if (IsHighSurrogate(c) && k + 1 < units && IsLowSurrogate(unitAt(k + 1))) {
-      out.push_back(c);
-      out.push_back(unitAt(k + 1));
+      *o++ = c;
+      *o++ = unitAt(k + 1);
       k += 2;
       continue;
     }
-    out.push_back(IsHighSurrogate(c) || IsLowSurrogate(c) ? kReplacement : c);
+    *o++ = IsHighSurrogate(c) || IsLowSurrogate(c) ? kReplacement : c;
     ++k;
   }
-  if (bytes.size() % 2 != 0) out.push_back(kReplacement);
+  if (bytes.size() % 2 != 0) *o++ = kReplacement;
+  return o;
 }
 
-void AppendUtf8Encoded(std::string& out, std::u16string_view text) {
+// Runs write(pointer) into text grown by capacity units, then cuts text to
+// what was written.
+template <class Write>
+void AppendWritten(std::u16string& text, std::size_t capacity, Write write) {
+  const std::size_t old = text.size();
+  text.resize(old + capacity);
+  char16_t* const end = write(text.data() + old);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
+// Writes the UTF-8 form (Utf8Length bytes); a lone surrogate as U+FFFD.
+char* WriteUtf8Encoded(char* o, std::u16string_view text) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = text[i];
@@ -124,21 +140,22 @@ void AppendUtf8Encoded(std::string& out, std::u16string_view text) {
       cp = kReplacement;
     }
     if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
+      *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *o++ = static_cast<char>(0xC0 | (cp >> 6));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *o++ = static_cast<char>(0xE0 | (cp >> 12));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
+  return o;
 }
 
 // Exact size of the UTF-8 form, so the output buffer is allocated once.
@@ -179,16 +196,14 @@ DecodedText DecodeText(std::string_view bytes) {
   DecodedText result;
   if (StartsWith(bytes, kUtf8Mark)) {
     result.encoding = TextEncoding::Utf8;
-    result.text.reserve(bytes.size());
-    AppendUtf8Decoded(result.text, bytes.substr(3));
-  } else if (StartsWith(bytes, "\xFF\xFE")) {
-    result.encoding = TextEncoding::Utf16LE;
-    result.text.reserve(bytes.size() / 2);
-    AppendUtf16Decoded(result.text, bytes.substr(2), false);
-  } else if (StartsWith(bytes, "\xFE\xFF")) {
-    result.encoding = TextEncoding::Utf16BE;
-    result.text.reserve(bytes.size() / 2);
-    AppendUtf16Decoded(result.text, bytes.substr(2), true);
+    const std::string_view body = bytes.substr(kUtf8Mark.size());
+    AppendWritten(result.text, body.size(), [&](char16_t* o) { return WriteUtf8Decoded(o, body); });
+  } else if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+    const bool bigEndian = bytes[0] == '\xFE';
+    result.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+    const std::string_view body = bytes.substr(2);
+    AppendWritten(result.text, (body.size() + 1) / 2,
+                  [&](char16_t* o) { return WriteUtf16Decoded(o, body, bigEndian); });
   } else {
     result.encoding = TextEncoding::Ansi;
     result.text = platform::DecodeAnsi(bytes);
@@ -202,15 +217,13 @@ DecodedText DecodeText(std::string_view bytes) {
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
   std::u16string out;
-  out.reserve(bytes.size());
-  AppendUtf8Decoded(out, bytes);
+  AppendWritten(out, bytes.size(), [&](char16_t* o) { return WriteUtf8Decoded(o, bytes); });
   return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(Utf8Length(text));
-  AppendUtf8Encoded(out, text);
+  std::string out(Utf8Length(text), '\0');
+  WriteUtf8Encoded(out.data(), text);
   return out;
 }
 
@@ -222,12 +235,12 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 
 std::string EncodeLines(std::span<const std::u16string> lines, bool utf8) {
   if (utf8) {
-    std::string out;
-    out.reserve(kUtf8Mark.size() + TotalLength(lines, true));
-    out.append(kUtf8Mark);
+    std::string out(kUtf8Mark.size() + TotalLength(lines, true), '\0');
+    char* o = std::copy(kUtf8Mark.begin(), kUtf8Mark.end(), out.data());
     for (const std::u16string& line : lines) {
-      AppendUtf8Encoded(out, line);
-      out.append("\r\n");
+      o = WriteUtf8Encoded(o, line);
+      *o++ = '\r';
+      *o++ = '\n';
     }
     return out;
   }

@@ -130,53 +130,61 @@ const EncodeTable& Encoding() {
   return table;
 }
 
+// Calls emit with the bytes of each character of text (one byte below
+// 0x100, else lead and trail); '?' for what CP932 cannot hold.
+template <class Emit>
+void EncodeCodes(std::u16string_view text, const EncodeTable& table, Emit emit) {
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (IsSurrogate(c)) {
+      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
+      emit(uint16_t{'?'});
+      continue;
+    }
+    const uint16_t code = table.code[c];
+    emit(code == kNoBytes ? uint16_t{'?'} : code);
+  }
+}
+
 }  // namespace
 
 std::u16string Cp932Decode(std::string_view bytes) {
   const DecodeTables& tables = Decoding();
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const std::size_t n = bytes.size();
-  std::u16string out;
-  out.reserve(n);
+  std::u16string out(n, u'\0');  // at most one unit per byte
+  char16_t* o = out.data();
   std::size_t i = 0;
   while (i < n) {
     const uint8_t b = p[i];
     if (!IsLeadByte(b)) {
-      out.push_back(tables.single[b]);
+      *o++ = tables.single[b];
       ++i;
     } else if (i + 1 < n && IsTrailByte(p[i + 1])) {
-      out.push_back(tables.pair[b * 256 + p[i + 1]]);
+      *o++ = tables.pair[b * 256 + p[i + 1]];
       i += 2;
     } else {
-      out.push_back(kReplacement);  // the lead byte alone; its neighbour stays
+      *o++ = kReplacement;  // the lead byte alone; its neighbour stays
       ++i;
     }
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
 std::string Cp932Encode(std::u16string_view text) {
   const EncodeTable& table = Encoding();
-  const std::size_t n = text.size();
-  std::string out;
-  out.reserve(n + n / 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (IsSurrogate(c)) {
-      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
-      out.push_back('?');
-      continue;
-    }
-    const uint16_t code = table.code[c];
-    if (code == kNoBytes) {
-      out.push_back('?');
-    } else if (code < 0x100) {
-      out.push_back(static_cast<char>(code));
-    } else {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
-    }
-  }
+  // The exact size first: touching only the pages that are written saves
+  // more than the second pass costs on large files.
+  std::size_t size = 0;
+  EncodeCodes(text, table, [&size](uint16_t code) { size += code < 0x100 ? 1 : 2; });
+  std::string out(size, '\0');
+  char* o = out.data();
+  EncodeCodes(text, table, [&o](uint16_t code) {
+    if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+  });
   return out;
 }
 
