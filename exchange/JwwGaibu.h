@@ -454,6 +454,12 @@ class TJGdata {
   void SendNumsInt(const char16_t* word, std::initializer_list<double> nums,
                    int32_t last);
   // --- write-back helpers (WriteBack.cpp) ---
+  struct TEntOverrides;  // the eight a1..a8 of one S_EntAll call
+  int32_t EntIndexLen() const;
+  const TJwwEntLine* LineAt(int64_t pos) const;
+  void SendEntOf(const TJwwEntNo& e, const TEntOverrides& o);
+  void SendCurves(int32_t maxCrv, const TEntOverrides& o, bool& stop);
+  void SendClosing();
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
   // appended to arr, gives the new record the attribute at; returns it.
