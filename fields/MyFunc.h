@@ -9,18 +9,20 @@
 
 int32_t StrToIntZ(std::u16string_view s);
 std::u16string IntToStrS(int32_t i);
+// Beyond the Double range: an underflow gives 0 (the nearest Double), an
+// overflow gives 0 like any other text that is no Double.
 double StrToFloatZ(std::u16string_view s);
 std::u16string FloatToStrS(double x);
 double PointDist(double x1, double y1, double x2, double y2);
 
 int32_t StrLength(std::u16string_view s);
-std::u16string CharAt(std::u16string_view s, int32_t i);
+std::u16string CharAt(std::u16string_view s, int32_t i);  // empty outside s
 int32_t PosZ(std::u16string_view sub, std::u16string_view s);
 std::u16string MidFrom(std::u16string_view s, int32_t start);
 std::u16string MidLen(std::u16string_view s, int32_t start, int32_t len);
 std::u16string StripBlanks(std::u16string_view s);
 bool IsHalfWidth(std::u16string_view s);
-int32_t SurrogateKind(std::u16string_view s);
+int32_t SurrogateKind(std::u16string_view s);  // 0 for the empty text
 
 bool FileExistsZ(const std::u16string& fn);
 bool DeleteFileZ(const std::u16string& fn);

@@ -44,5 +44,6 @@ void ForEachLine(std::u16string_view text, F&& f) {
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
-// code page (with a mark too if that code page is UTF-8).
+// code page (with a mark too if that code page is UTF-8). Throws
+// std::bad_alloc when memory runs out, rather than answer a short text.
 std::string EncodeLines(std::span<const std::u16string> lines, bool utf8);

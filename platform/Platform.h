@@ -19,11 +19,13 @@ std::u16string ParamStr(int n);
 
 // A regular file (links followed) exists at path.
 bool FileExists(const std::u16string& path);
-// Reads the whole file; others may read but not write it meanwhile.
+// Reads the whole file; others may read but not write it meanwhile (POSIX
+// has no such lock: there the file is only read). On failure out is empty.
 bool ReadFileBytes(const std::u16string& path, std::string& out);
 // Creates or replaces the file and writes all bytes; false on any failure.
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes);
-// Deletes a file; true when it was deleted.
+// Deletes a file (a link itself; never a directory, nor a link to one); true
+// when it was deleted.
 bool RemoveFile(const std::u16string& path);
 
 // The system's ANSI code page (POSIX: CP932). Invalid bytes become U+FFFD

@@ -246,6 +246,27 @@ TEST(Files, SymbolicLinks) {
   std::string read;
   EXPECT_TRUE(platform::ReadFileBytes(dir.file16("to-file"), read));
   EXPECT_EQ(read, "hq\r\n");
+  // Removing a link removes the link, never what it leads to.
+  EXPECT_FALSE(platform::RemoveFile(dir.file16("to-dir")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("to-dir")));
+  EXPECT_TRUE(platform::RemoveFile(dir.file16("to-file")));
+  EXPECT_FALSE(fs::is_symlink(dir.file("to-file")));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("target.txt")), "hq\r\n");
+  EXPECT_TRUE(platform::RemoveFile(dir.file16("dangling")));
+  EXPECT_FALSE(fs::is_symlink(dir.file("dangling")));
+}
+
+TEST(Files, NothingUnderAFile) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), "x");
+  const std::u16string under = dir.file16("a.txt/JWC_TEMP.TXT");
+  std::string read;
+  EXPECT_FALSE(platform::WriteFileBytes(under, "hq\r\n"));
+  EXPECT_FALSE(platform::FileExists(under));
+  EXPECT_FALSE(platform::ReadFileBytes(under, read));
+  EXPECT_FALSE(platform::RemoveFile(under));
+  EXPECT_FALSE(platform::FileExists(dir.file16("a.txt/")));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "x");
 }
 
 TEST(Files, MissingDirectory) {

@@ -168,6 +168,10 @@ bool RemoveFile(const std::u16string& path) {
   try {
     std::string native;
     if (!ToNativePath(path, native)) return false;
+    // A link is removed itself, as Windows does, but not one that leads to a
+    // directory: that is no file to delete.
+    struct stat st {};
+    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     return ::unlink(native.c_str()) == 0;
   } catch (const std::exception&) {
     return false;
