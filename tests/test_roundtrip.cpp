@@ -12,6 +12,12 @@ namespace {
 
 bool NeverEscape() { return false; }
 
+// Keeps the real keyboard out of the test and puts the probe back after it.
+struct NoEscape {
+  EscProbe old = SetEscProbe(&NeverEscape);
+  ~NoEscape() { SetEscProbe(old); }
+};
+
 struct RoundTrip {
   const char* input;     // under fixtures/roundtrip
   const char* expected;  // worked out by hand
@@ -31,7 +37,7 @@ std::string Fixture(const char* name) {
 }
 
 TEST(RoundTrip, ReadWriteBackSave) {
-  const EscProbe old = SetEscProbe(&NeverEscape);
+  const NoEscape noEscape;
   for (const RoundTrip& c : kCases) {
     SCOPED_TRACE(c.input);
     const std::string input = Fixture(c.input);
@@ -56,7 +62,6 @@ TEST(RoundTrip, ReadWriteBackSave) {
     EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")),
               Fixture(c.expected));
   }
-  SetEscProbe(old);
 }
 
 }  // namespace
