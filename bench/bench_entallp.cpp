@@ -1,7 +1,9 @@
 // bench_entallp [REPS] [CURVES...]
 // Times S_EntAllp (and S_EntAll, for reference) on models of polyline
-// curves of two lines each, and prints a Markdown table: the time per curve
-// stays flat when the write-back grows linearly with the model.
+// curves of two lines each, and prints a Markdown table of medians: the time
+// per curve stays flat when the write-back grows linearly with the model.
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -15,6 +17,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of this thread, user and kernel: steadier than the wall clock
+// on a machine that others share.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // A size whose first run takes longer than this is run only once, so that a
 // write-back that grows faster than linearly still ends in reasonable time.
@@ -57,7 +67,8 @@ std::unique_ptr<TJGdata> CurveModel(int32_t curves) {
 }
 
 struct Timing {
-  double median = 0;  // seconds
+  double cpu = 0;   // median CPU seconds
+  double wall = 0;  // median wall seconds
   int runs = 0;
   int32_t lines = 0;  // output lines of the last run
 };
@@ -66,19 +77,24 @@ struct Timing {
 // heap's first growth and cold caches.
 template <class Op>
 Timing Measure(int32_t curves, int reps, Op op) {
-  std::vector<double> secs;
+  std::vector<double> cpu, wall;
   int32_t lines = 0;
   op(*CurveModel(curves));
   for (int r = 0; r < reps; ++r) {
     auto jg = CurveModel(curves);
+    const double c0 = ThreadCpuSeconds();
     const auto t0 = Clock::now();
     op(*jg);
-    secs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    wall.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    cpu.push_back(ThreadCpuSeconds() - c0);
     lines = jg->t_MemN;
-    if (secs.back() > kSlowRunSeconds) break;
+    if (wall.back() > kSlowRunSeconds) break;
   }
-  std::sort(secs.begin(), secs.end());
-  return {secs[secs.size() / 2], static_cast<int>(secs.size()), lines};
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(cpu), median(wall), static_cast<int>(cpu.size()), lines};
 }
 
 template <class T>
@@ -107,9 +123,9 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {1000, 10000, 100000};
 
   std::puts(
-      "| curves | entities | S_EntAllp (median) | per curve | runs | S_EntAll (median) | "
-      "per curve | output lines |");
-  std::puts("|---:|---:|---:|---:|---:|---:|---:|---:|");
+      "| curves | entities | S_EntAllp CPU | per curve | S_EntAllp wall | runs | "
+      "S_EntAll CPU | per curve | output lines |");
+  std::puts("|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
   for (const int32_t curves : sizes) {
     const Timing p = Measure(curves, reps, [](TJGdata& jg) {
       jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -117,9 +133,9 @@ int main(int argc, char** argv) {
     const Timing a = Measure(curves, reps, [](TJGdata& jg) {
       jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     });
-    std::printf("| %d | %d | %.3f ms | %.3f µs | %d | %.3f ms | %.3f µs | %d |\n", curves,
-                2 * curves, p.median * 1e3, p.median * 1e6 / curves, p.runs,
-                a.median * 1e3, a.median * 1e6 / curves, p.lines);
+    std::printf("| %d | %d | %.2f ms | %.3f µs | %.2f ms | %d | %.2f ms | %.3f µs | %d |\n",
+                curves, 2 * curves, p.cpu * 1e3, p.cpu * 1e6 / curves, p.wall * 1e3, p.runs,
+                a.cpu * 1e3, a.cpu * 1e6 / curves, p.lines);
     std::fflush(stdout);
   }
   return 0;
