@@ -697,7 +697,7 @@ struct Reference {
   }
 };
 
-struct ModelSpec {
+struct RandomModel {
   uint32_t seed;
   int entities;
   int32_t maxCrv;   // curve numbers 1..maxCrv
@@ -706,7 +706,7 @@ struct ModelSpec {
 
 // Lines (with and without curve numbers, some of zero length) and points,
 // with few distinct attributes so that suppression matters.
-void BuildRandom(TJGdata& d, const ModelSpec& s, Overrides& o) {
+void BuildRandom(TJGdata& d, const RandomModel& s, Overrides& o) {
   std::mt19937 rng(s.seed);
   const auto pick = [&rng](int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -747,7 +747,7 @@ struct RunResult {
   int calls = 0;
 };
 
-RunResult RunModel(const ModelSpec& s, int fireAt, bool reference) {
+RunResult RunModel(const RandomModel& s, int fireAt, bool reference) {
   TJGdata d;
   Overrides o;
   BuildRandom(d, s, o);
@@ -765,12 +765,12 @@ RunResult RunModel(const ModelSpec& s, int fireAt, bool reference) {
 }
 
 TEST(WriteBackPolyline, SameAsTheDescribedAlgorithm) {
-  const ModelSpec specs[] = {
+  const RandomModel models[] = {
       {1, 0, 0, 0},    {2, 1, 1, 0},    {3, 7, 2, 0},     {4, 40, 5, 0},
       {5, 120, 12, 0}, {6, 250, 3, 0},  {7, 333, 30, 0},  {8, 60, 1, 0},
       {9, 200, 0, 0},  {10, 90, 8, 0},  {11, 40, 4, 69990}, {12, 150, 6, 0},
   };
-  for (const ModelSpec& s : specs) {
+  for (const RandomModel& s : models) {
     const RunResult whole = RunModel(s, 0, true);
     // Escape at the first, second, a middle and the last poll, and never.
     for (int fireAt : {0, 1, 2, whole.calls / 2, whole.calls}) {
