@@ -1,0 +1,187 @@
+// The built program, run the way the host runs it: copied into a fresh
+// directory with JWC_TEMP.TXT (and a position file) beside it, started with
+// the two parameters from another working directory; then the bytes left
+// behind are compared with answers worked out by hand (tests/fixtures/e2e).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+#include "tests/support/Support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::string kDefaultDat = kBom + "50\r\n50\r\n";
+
+std::string Utf16LE(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  return out;
+}
+
+std::string FixturePath(const std::string& name) {
+  return std::string(FIXTURE_DIR) + "/e2e/" + name;
+}
+
+// The program installed in a directory of its own, run from another one.
+class Installed {
+ public:
+  Installed() {
+    const fs::path built = fs::path(PROGRAM_DIR) / testsupport::ProgramFileName();
+    fs::copy_file(built, Program());
+  }
+
+  int Run(const std::vector<std::string>& args) {
+    return testsupport::RunProgram(Program(), args, elsewhere_.path());
+  }
+
+  std::string Program() const { return home_.file(testsupport::ProgramFileName()); }
+  std::string Temp() const { return home_.file("JWC_TEMP.TXT"); }
+  std::string Dat() const { return home_.file("linecolor.dat"); }
+  // Nothing may be read or written in the working directory.
+  bool WorkDirUntouched() const { return fs::is_empty(elsewhere_.path()); }
+
+  void PutFixture(const std::string& name, const std::string& as) const {
+    ASSERT_TRUE(fs::is_regular_file(FixturePath(name))) << name;
+    fs::copy_file(FixturePath(name), as);
+  }
+
+ private:
+  TempDir home_;
+  TempDir elsewhere_;
+};
+
+struct AnswerCase {
+  const char* name;
+  const char* input;  // fixture copied to JWC_TEMP.TXT; nullptr: none
+  std::vector<std::string> args;
+  const char* expected;  // fixture with the answer
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"rule 1, a text keeps its type", "selection.cp932.in", {"2", "1"}, "mode1.cp932.expected"},
+    {"rule 2", "selection.cp932.in", {"5", "2"}, "mode2.cp932.expected"},
+    {"rule 3", "selection.cp932.in", {"9", "3"}, "mode3.cp932.expected"},
+    {"rule 4 with colour 10", "selection.cp932.in", {"10", "4"}, "mode4.cp932.expected"},
+    {"rule 5", "selection.cp932.in", {"8", "5"}, "mode5.cp932.expected"},
+    {"mode 0", "selection.cp932.in", {"5", "0"}, "unchanged.cp932.expected"},
+    {"mode 6", "selection.cp932.in", {"5", "6"}, "unchanged.cp932.expected"},
+    {"mode minus 1", "selection.cp932.in", {"5", "-1"}, "unchanged.cp932.expected"},
+    {"mode not a number", "selection.cp932.in", {"5", "x"}, "unchanged.cp932.expected"},
+    {"mode missing", "selection.cp932.in", {"5"}, "unchanged.cp932.expected"},
+    {"no parameters", "selection.cp932.in", {}, "unchanged.cp932.expected"},
+    {"hexadecimal mode $3", "selection.cp932.in", {"9", "$3"}, "mode3.cp932.expected"},
+    {"hexadecimal mode 0x3", "selection.cp932.in", {"9", "0x3"}, "mode3.cp932.expected"},
+    {"hexadecimal colour $A", "selection.cp932.in", {"$A", "4"}, "mode4.cp932.expected"},
+    {"colour missing", "selection.cp932.in", {"", "1"}, "mode1-colour0.cp932.expected"},
+    {"colour not a number", "selection.cp932.in", {"red", "1"}, "mode1-colour0.cp932.expected"},
+    {"further parameters ignored", "selection.cp932.in", {"2", "1", "7"}, "mode1.cp932.expected"},
+    {"UTF-8 with mark in, UTF-8 out", "selection.utf8.in", {"2", "1"}, "mode1.utf8.expected"},
+    {"UTF-16 LE in, ANSI out", "selection.utf16le.in", {"2", "1"}, "mode1.cp932.expected"},
+    {"UTF-16 BE with CR lines in, ANSI out", "selection.utf16be.in", {"5", "2"}, "mode2.cp932.expected"},
+    {"exchange file missing", nullptr, {"2", "1"}, "opening-only.expected"},
+    {"exchange file empty", "empty.in", {"2", "1"}, "opening-only.expected"},
+};
+
+// gtest shows a case by its name.
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
+// Test names from case names: letters and digits only.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string out;
+  for (const char ch : std::string(info.param.name)) {
+    if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
+  }
+  return out;
+}
+
+class Answer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answer, MatchesTheAnswerWorkedOutByHand) {
+  const AnswerCase& c = GetParam();
+  Installed app;
+  if (c.input != nullptr) app.PutFixture(c.input, app.Temp());
+  ASSERT_EQ(app.Run(c.args), 0);
+  EXPECT_EQ(ReadBytes(app.Temp()), ReadBytes(FixturePath(c.expected)));
+  EXPECT_EQ(ReadBytes(app.Dat()), kDefaultDat);
+  EXPECT_TRUE(app.WorkDirUntouched());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Answer, testing::ValuesIn(kAnswerCases),
+                         CaseName<AnswerCase>);
+
+struct PositionCase {
+  const char* name;
+  std::optional<std::string> before;  // nullopt: no position file
+  std::string after;
+};
+
+const PositionCase kPositionCases[] = {
+    {"none", std::nullopt, kBom + "50\r\n50\r\n"},
+    {"left only", "120", kBom + "120\r\n50\r\n"},
+    {"first line not a number", "abc\r\n", kBom + "0\r\n50\r\n"},
+    {"third line dropped", "10\r\n20\r\n30\r\n", kBom + "10\r\n20\r\n"},
+    {"UTF-8 with mark", kBom + "-15\r\n7\r\n", kBom + "-15\r\n7\r\n"},
+    {"UTF-16 LE with mark", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"),
+     kBom + "300\r\n400\r\n"},
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+class Position : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(Position, IsRestoredAndSavedAsTwoLines) {
+  const PositionCase& c = GetParam();
+  Installed app;
+  app.PutFixture("selection.cp932.in", app.Temp());
+  if (c.before) WriteBytes(app.Dat(), *c.before);
+  ASSERT_EQ(app.Run({"2", "1"}), 0);
+  EXPECT_EQ(ReadBytes(app.Dat()), c.after);
+  EXPECT_EQ(ReadBytes(app.Temp()), ReadBytes(FixturePath("mode1.cp932.expected")));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Position, testing::ValuesIn(kPositionCases),
+                         CaseName<PositionCase>);
+
+// A position file that cannot be written does not stop the answer.
+TEST(EndToEnd, UnwritablePositionFileLeavesTheAnswerIntact) {
+  Installed app;
+  app.PutFixture("selection.cp932.in", app.Temp());
+  fs::create_directory(app.Dat());
+  ASSERT_EQ(app.Run({"2", "1"}), 0);
+  EXPECT_TRUE(fs::is_directory(app.Dat()));
+  EXPECT_EQ(ReadBytes(app.Temp()), ReadBytes(FixturePath("mode1.cp932.expected")));
+}
+
+#ifndef _WIN32
+// JWC_TEMP.TXT exists but cannot be read, also by root: it leads to the
+// program's own memory, whose first page is unmapped, so reading fails with
+// EIO. Answering would replace the user's selection with nothing; the file
+// must stay as the host left it, and the position is still saved.
+TEST(EndToEnd, UnreadableExchangeFileIsNotAnswered) {
+  Installed app;
+  fs::create_symlink("/proc/self/mem", app.Temp());
+  ASSERT_EQ(app.Run({"2", "1"}), 0);
+  ASSERT_TRUE(fs::is_symlink(app.Temp()));
+  EXPECT_EQ(fs::read_symlink(app.Temp()), fs::path("/proc/self/mem"));
+  EXPECT_EQ(ReadBytes(app.Dat()), kDefaultDat);
+  EXPECT_TRUE(app.WorkDirUntouched());
+}
+#endif
+
+}  // namespace
