@@ -80,6 +80,9 @@ constexpr IntCase kIntCases[] = {
     {u"-$80000000", INT32_MIN},
     {u"$000000001", 1},
     {u"$100000000", 0},
+    {u"$100000001", 0},  // nine significant digits, not the low 32 bits
+    {u"$123456789", 0},
+    {u"-$00000000FFFFFFFF", 1},
     {u"0x", 0},
     {u"x", 0},
     {u"$-1", 0},
