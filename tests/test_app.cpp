@@ -48,7 +48,6 @@ class FakeWindow final : public TFormWindow {
  public:
   std::vector<std::string> calls;
   std::function<void()> beforeClose;  // looks at the form as Close begins
-  bool runCloseHandler = true;
 
   void Attach(TFormEvents& events) override { events_ = &events; }
   void Minimize() override { calls.push_back("minimize"); }
@@ -69,7 +68,7 @@ class FakeWindow final : public TFormWindow {
     calls.push_back("close");
     if (beforeClose) beforeClose();
     TCloseAction action = TCloseAction::caHide;
-    if (runCloseHandler) events_->FormClose(nullptr, action);
+    events_->FormClose(nullptr, action);
   }
 
   // Sets the position without logging it, as a user moving the window.
@@ -90,6 +89,8 @@ struct FormRig {
   TempDir dir;
   FakeWindow* window = nullptr;
   std::unique_ptr<TForm1> form;
+  // The parameter numbers the form asked for, in order.
+  std::shared_ptr<std::vector<int>> paramsAsked = std::make_shared<std::vector<int>>();
 
   explicit FormRig(std::vector<std::string> params = {},
                    const std::string& exeName = "linecolor") {
@@ -98,7 +99,8 @@ struct FormRig {
     const std::u16string exe = dir.file16(exeName);
     TProcessInfo process{
         [exe] { return exe; },
-        [params](int n) {
+        [params, asked = paramsAsked](int n) {
+          asked->push_back(n);
           return n >= 1 && static_cast<size_t>(n) <= params.size()
                      ? FromUtf8(params[static_cast<size_t>(n) - 1])
                      : std::u16string();
@@ -220,6 +222,16 @@ TEST(FormShow, RunsTheStartUpStepsInOrderAndClosesOnce) {
   EXPECT_TRUE(modelAtClose);
   EXPECT_EQ(rig.form->JG, nullptr);  // freed by the close sequence
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "120\r\n80\r\n");
+}
+
+// The parameters are read by the close sequence only, colour first.
+TEST(FormShow, ParametersAreReadOnceAtCloseColourFirst) {
+  FormRig rig({"7", "1"});
+  std::vector<int> askedBeforeClose;
+  rig.window->beforeClose = [&] { askedBeforeClose = *rig.paramsAsked; };
+  rig.form->FormShow(nullptr);
+  EXPECT_TRUE(askedBeforeClose.empty());
+  EXPECT_EQ(*rig.paramsAsked, (std::vector<int>{1, 2}));
 }
 
 TEST(FormShow, MissingExchangeFileIsAnsweredWithTheOpeningCommandsOnly) {
@@ -384,6 +396,7 @@ TEST(FormClose, CancelLeavesTheExchangeFileAndStillSavesThePosition) {
   rig.form->Button2Click(nullptr);
   EXPECT_FALSE(rig.form->OKflag);
   EXPECT_EQ(rig.window->calls, std::vector<std::string>{"close"});
+  EXPECT_TRUE(rig.paramsAsked->empty());
   EXPECT_EQ(ReadBytes(rig.TempPath()), host);
   EXPECT_EQ(rig.form->JG, nullptr);
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "70\r\n90\r\n");
