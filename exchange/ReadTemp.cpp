@@ -27,11 +27,11 @@ constexpr bool IsSpecial(char16_t c, bool lead) {
 }
 
 // Cuts line into the slots and returns the token count n. The slots used by
-// the previous line (used) are emptied first; their storage stays. A line
-// with more tokens than slots keeps its first 400 tokens exactly and n = 400:
-// every rule reads tokens far below that, and the count tests (at most
-// "n >= 17" for 400 slots, exact counts up to 7) decide as they would with
-// unlimited slots.
+// the previous line (used) are emptied first; their storage stays.
+// A line with more than 400 tokens keeps its first 400 exactly, drops the
+// rest and has n = 400. No count test asks for more than 17 tokens, so every
+// rule decides as it would with unlimited slots, and no value a rule reads
+// lies beyond token 356; only a name line of that length loses its tail.
 int32_t CutTokens(std::u16string_view line, TTokenSlots& slot, int32_t used) {
   for (int32_t k = 0; k < used; ++k) slot[static_cast<size_t>(k)].clear();
   int32_t cur = 0;  // kSlots once the slots are full: the rest is dropped

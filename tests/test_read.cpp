@@ -335,16 +335,20 @@ TEST(Header, TextTypeTablesNeedTenValues) {
 TEST(Header, RgbValues) {
   struct Row {
     int count;
-    int last_set;  // RGB[k] = 10 k for k <= last_set, untouched after
+    int last_set;  // RGB[k] = k for k <= last_set, untouched after
   };
   const Row rows[] = {{8, 8}, {7, 0}, {356, 356}, {400, 356}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.count);
     TJGdata d;
     d.RGB.fill(-1);
-    P::ReadTempLine(d, Numbered(u"hrgb", r.count, 10));
-    for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], k <= r.last_set ? 10 * k : -1) << k;
-    EXPECT_EQ(d.EntN, 0);
+    const TSnapshot before = Snap(d);
+    P::ReadTempLine(d, Numbered(u"hrgb", r.count, 1));
+    for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], k <= r.last_set ? k : -1) << k;
+    // Nothing else changed, the fields beside RGB included (value 357 is
+    // odd, so a stray write shows even in a neighbouring flag).
+    d.RGB.fill(-1);
+    EXPECT_TRUE(Snap(d) == before);
   }
 }
 
@@ -443,7 +447,7 @@ TEST(Attributes, ValuesReadFromTheLineWord) {
       {"ly status of the running group", {u"lg2", u"ly5 9"}, [](TJGdata& d) { return d.LayStat[37]; }, 9},
       {"lc10 sets the solid colour", {u"lc10 255"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
       {"lc10 hex solid colour", {u"lc10 $FF00"}, [](TJGdata& d) { return P::SlCol(d); }, 0xFF00},
-      {"lc10 without a value", {u"lc10"}, [](TJGdata& d) { return P::SlCol(d); }, 0},
+      {"lc10 without a value keeps it", {u"lc10 255", u"lc10"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
       {"other colours leave the solid colour", {u"lc9 255"}, [](TJGdata& d) { return P::SlCol(d); }, 0},
   };
   for (const TAttrRow& r : rows) {
