@@ -1,0 +1,455 @@
+// Building the model in code. The setters change the attributes that new
+// entities receive; the adders append one entity each, leaving out the
+// geometry that the output commands would not write either.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/Tolerance.h"
+#include "fields/MyFunc.h"
+
+namespace {
+
+bool InRange(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
+
+// v when it lies in lo..hi, else 0.
+int32_t InRangeOrZero(int32_t v, int32_t lo, int32_t hi) {
+  return InRange(v, lo, hi) ? v : 0;
+}
+
+// The entry of the text type table that cn selects, or none for a text whose
+// sizes and colour are given directly.
+const TJwwMojisyu* TextType(const std::array<TJwwMojisyu, 11>& types,
+                            int32_t cn) {
+  return InRange(cn, 1, 10) ? &types[static_cast<size_t>(cn)] : nullptr;
+}
+
+bool IsBlank(const std::u16string& s) { return StripBlanks(s).empty(); }
+
+// A flatness or scale within 1e-10 would collapse the figure; 1 stands in.
+double OneIfNearZero(double v) { return tol::Within(v) ? 1.0 : v; }
+
+// Positive tests (not negated "degenerate" ones), so that a NaN radius or
+// flatness is left out exactly as the output commands leave it out.
+bool IsRadius(double r) { return tol::Above(r); }
+bool IsFlatness(double h) { return tol::Above(h < 0 ? -h : h); }
+
+bool IsCircularSolid(double r, double h) {
+  return IsRadius(r) && IsFlatness(h);
+}
+
+bool IsRingSolid(double r, double h, double ri) {
+  return IsCircularSolid(r, h) && IsRadius(ri) && tol::BelowByTol(ri, r);
+}
+
+bool IsSolidCCode(int32_t cod) {
+  return cod == 0 || cod == 5 || cod == 100 || cod == -1;
+}
+
+bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
+
+struct Pt {
+  double x, y;
+};
+
+bool Same(Pt a, Pt b) { return tol::Coincide(a.x, a.y, b.x, b.y); }
+
+// How a four-point solid with two coinciding corners is added: the first row
+// whose corners a and b coincide decides; keep names the three corners of
+// the three-point solid that replaces it, or none when nothing is added.
+struct Solid4Case {
+  size_t a, b;
+  bool add;
+  std::array<size_t, 3> keep;
+};
+constexpr std::array<Solid4Case, 6> kSolid4Cases{{
+    {1, 0, true, {0, 2, 3}},
+    {2, 0, false, {}},
+    {3, 0, true, {0, 1, 2}},
+    {2, 1, true, {0, 1, 3}},
+    {3, 1, false, {}},
+    {3, 2, true, {0, 1, 2}},
+}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- setters
+
+void TJGdata::A_LGrp(int32_t lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(int32_t lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(int32_t col, int32_t mode) {
+  if (mode == 1) col = MapCol(col);
+  w_Col = col;
+  aCol = ColToRGB(col);
+}
+
+void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
+  if (mode == 1) ltp = MapLtp(ltp);
+  w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(int32_t wid) {
+  if (wid == -1) wid = CurWid;
+  w_Wid = InRangeOrZero(wid, 0, 30000);
+}
+
+void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
+                    int32_t mode) {
+  if (mode == 1) col = MapCol(col);
+  if (!InRange(mjs, 0, 10)) {
+    mjs = CurMjs;
+    if (CurMjs == 0) {
+      // The drawing's own free text type, colour as the host gave it.
+      mw = CurMjsW;
+      mh = CurMjsH;
+      md = CurMjsD;
+      col = CurMjsC;
+    }
+  }
+  w_MjsW = mw;
+  w_MjsH = mh;
+  w_MjsD = md;
+  w_MjsC = col;
+  w_Mjs = mjs;
+  aCol = ColToRGB(col);
+}
+
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = InRangeOrZero(mbs, 0, 8); }
+
+void TJGdata::A_Font(const std::u16string& fnt) {
+  w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+}
+
+void TJGdata::A_PCol(int32_t col, int32_t mode) {
+  if (mode == 1) col = MapCol(col);
+  w_PtCol = col;
+  aCol = ColToRGB(col);
+}
+
+void TJGdata::A_SCol(int32_t col) {
+  w_SlCol = InRangeOrZero(col, 0, 16777215);
+  aSCol = w_SlCol;
+}
+
+void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
+  w_SlCol = MakeRGB(InRangeOrZero(r, 0, 255), InRangeOrZero(g, 0, 255),
+                    InRangeOrZero(b, 0, 255));
+  aSCol = w_SlCol;
+}
+
+void TJGdata::A_Attr(int32_t att) {
+  // "z4" (8) cannot stand beside "z5" (16); every other bit is no mark.
+  const bool z4 = (att & 8) != 0 && (att & 16) == 0;
+  w_Attr = (att & (1 | 2 | 4 | 16)) | (z4 ? 8 : 0);
+}
+
+// ---------------------------------------------------------------- helpers
+
+template <class Rec, class Add>
+Rec* TJGdata::AddWithAttr(const TJwwEntAttr& at, std::vector<Rec>& arr,
+                          const int32_t& count, Add&& add) {
+  const int32_t before = count;
+  add();
+  if (count == before) return nullptr;
+  Rec& r = arr[static_cast<size_t>(count) - 1];
+  CopyEntAttr(r.att, at);
+  return &r;
+}
+
+void TJGdata::FillText(TJwwEntText& t, int32_t no, double x1, double y1,
+                       double x2, double y2, const std::u16string& st) {
+  t.no = no;
+  t.cc = w_Mbs;
+  t.cn = w_Mjs;
+  if (const TJwwMojisyu* e = TextType(Mojisyu, t.cn)) {
+    t.mw = e->W;
+    t.mh = e->H;
+    t.md = e->D;
+    t.att.Col = e->C;
+  } else {
+    t.mw = w_MjsW;
+    t.mh = w_MjsH;
+    t.md = w_MjsD;
+    t.att.Col = w_MjsC;
+  }
+  t.x1 = x1;
+  t.y1 = y1;
+  t.x2 = x2;
+  t.y2 = y2;
+  t.fo = w_Font;
+  t.st = st;
+}
+
+// ---------------------------------------------------------------- adders
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+  if (tol::Coincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntLine& r = AppendEnt(KIND_LINE, EntLine, EntLineN);
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+  if (!IsRadius(ar)) return;
+  TJwwEntCircle& r = AppendEnt(KIND_CIRC, EntCirc, EntCircN);
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
+  if (!IsRadius(ar)) return;
+  TJwwEntArc& r = AppendEnt(KIND_ARC, EntArc, EntArcN);
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+  r.sa = asa;
+  r.ea = aea;
+  r.he = OneIfNearZero(ah);
+  r.ka = aka;
+}
+
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
+                     double ay2, const std::u16string& am) {
+  if (!InRange(ano, 0, 9)) ano = 0;
+  if (tol::Within(ax2) && tol::Within(ay2)) return;
+  if (IsBlank(am)) return;
+  TJwwEntText& r = AppendEnt(KIND_TEXT, EntText, EntTextN);
+  FillText(r, ano, ax1, ay1, ax2, ay2, am);
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+  TJwwEntPnt& r = AppendEnt(KIND_PNT, EntPnt, EntPntN);
+  r.att.Col = w_PtCol;
+  r.px = ax;
+  r.py = ay;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+  TJwwEntMark& r = AppendEnt(KIND_MARK, EntMark, EntMarkN);
+  r.att.Col = w_PtCol;
+  r.px = ax;
+  r.py = ay;
+  r.bai = OneIfNearZero(abai);
+  r.ang = aang;
+  r.cod = InRange(acod, -7, 11) ? acod : -3;
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
+  if (tol::Coincide(lx1, ly1, lx2, ly2)) return;
+  if (tol::Within(tx2) && tol::Within(ty2)) return;
+  // A blank text shows the measured length, rounded as S_Dim rounds it.
+  const std::u16string text =
+      IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)))
+                 : m;
+  TJwwEntDim& r = AppendEnt(KIND_DIM, EntDim, EntDimN);
+  GetWAttr(r.lin.att);
+  r.lin.x1 = lx1;
+  r.lin.y1 = ly1;
+  r.lin.x2 = lx2;
+  r.lin.y2 = ly2;
+  GetWAttr(r.txt.att);
+  FillText(r.txt, 2, tx1, ty1, tx2, ty2, text);
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+  if (tol::Coincide(ax1, ay1, ax2, ay2)) return;
+  TJwwEntSld2& r = AppendEnt(KIND_SLD2, EntSld2, EntSld2N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+  const Pt p1{ax1, ay1}, p2{ax2, ay2}, p3{ax3, ay3};
+  if (Same(p1, p2) || Same(p2, p3) || Same(p3, p1)) return;
+  TJwwEntSld3& r = AppendEnt(KIND_SLD3, EntSld3, EntSld3N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+  r.x3 = ax3;
+  r.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+  const std::array<Pt, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
+  for (const Solid4Case& c : kSolid4Cases) {
+    if (!Same(p[c.a], p[c.b])) continue;
+    if (c.add) {
+      const Pt q1 = p[c.keep[0]], q2 = p[c.keep[1]], q3 = p[c.keep[2]];
+      A_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
+    }
+    return;
+  }
+  TJwwEntSld4& r = AppendEnt(KIND_SLD4, EntSld4, EntSld4N);
+  r.Color = w_SlCol;
+  r.x1 = ax1;
+  r.y1 = ay1;
+  r.x2 = ax2;
+  r.y2 = ay2;
+  r.x3 = ax3;
+  r.y3 = ay3;
+  r.x4 = ax4;
+  r.y4 = ay4;
+}
+
+namespace {
+
+// The seven values shared by every circular solid, in record order.
+template <class Rec>
+void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
+                      double ah, double aka, double asa, double ada) {
+  r.Color = color;
+  r.cx = ax;
+  r.cy = ay;
+  r.cr = ar;
+  r.he = ah;
+  r.ka = aka;
+  r.sa = asa;
+  r.da = ada;
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
+  if (!IsCircularSolid(ar, ah) || !IsSolidCCode(acod)) return;
+  TJwwEntSldC& r = AppendEnt(KIND_SLDC, EntSldC, EntSldCN);
+  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.fl = acod;
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
+  if (!IsCircularSolid(ar, ah) || !IsSolidDCode(acod)) return;
+  TJwwEntSldC& r = AppendEnt(KIND_SLDE, EntSldE, EntSldEN);
+  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.fl = acod;
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+  if (!IsRingSolid(ar, ah, ari)) return;
+  TJwwEntSldD& r = AppendEnt(KIND_SLDO, EntSldO, EntSldON);
+  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.ri = ari;
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
+  if (!IsRingSolid(ar, ah, ari)) return;
+  TJwwEntSldD& r = AppendEnt(KIND_SLDG, EntSldG, EntSldGN);
+  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+  r.ri = ari;
+}
+
+// ------------------------------------------------- explicit-attribute forms
+
+void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2,
+                     double ay2) {
+  AddWithAttr(at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
+  AddWithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar,
+                    double asa, double aea, double ah, double aka) {
+  AddWithAttr(at, EntArc, EntArcN,
+              [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1,
+                     double ax2, double ay2, const std::u16string& am) {
+  AddWithAttr(at, EntText, EntTextN,
+              [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
+  AddWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai,
+                     double aang, int32_t acod) {
+  AddWithAttr(at, EntMark, EntMarkN,
+              [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
+                    double ly2, double tx1, double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
+  TJwwEntDim* r = AddWithAttr(at, EntDim, EntDimN, [&] {
+    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
+  });
+  if (r == nullptr) return;
+  CopyEntAttr(r->lin.att, at);
+  CopyEntAttr(r->txt.att, at);
+  // A text of a table type keeps the type's colour.
+  if (const TJwwMojisyu* e = TextType(Mojisyu, r->txt.cn))
+    r->txt.att.Col = e->C;
+}
+
+void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
+                       double ay2) {
+  AddWithAttr(at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
+                       double ay2, double ax3, double ay3) {
+  AddWithAttr(at, EntSld3, EntSld3N,
+              [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+// Only a four-point solid takes at: a fall-back to three points does not
+// raise EntSld4N and so keeps the current attributes.
+void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
+                       double ay2, double ax3, double ay3, double ax4,
+                       double ay4) {
+  AddWithAttr(at, EntSld4, EntSld4N, [&] {
+    A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+  });
+}
+
+void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar,
+                       double ah, double aka, double asa, double ada,
+                       int32_t acod) {
+  AddWithAttr(at, EntSldC, EntSldCN,
+              [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar,
+                       double ah, double aka, double asa, double ada,
+                       int32_t acod) {
+  AddWithAttr(at, EntSldE, EntSldEN,
+              [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar,
+                       double ah, double aka, double asa, double ada,
+                       double ari) {
+  AddWithAttr(at, EntSldO, EntSldON,
+              [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar,
+                       double ah, double aka, double asa, double ada,
+                       double ari) {
+  AddWithAttr(at, EntSldG, EntSldGN,
+              [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
