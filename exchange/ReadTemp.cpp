@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "fields/MyFunc.h"
@@ -113,9 +115,10 @@ struct TPt {
   double x = 0, y = 0;
 };
 
-// Corners of "sl" solids coincide within 1e-12 on both axes; a NaN never
-// coincides, which the comparisons give by themselves.
-bool Coincide(TPt a, TPt b) {
+// Corners of "sl" solids coincide within 1e-12 on both axes (not the 1e-10
+// of the output side); a NaN never coincides, which the comparisons give by
+// themselves.
+bool SlCoincide(TPt a, TPt b) {
   return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
 }
 
@@ -127,7 +130,7 @@ struct TSlCorners {
 
 // given is the number of points on the line: 2 (n = 5), 3 (n = 7) or 4.
 TSlCorners PickSlCorners(const std::array<TPt, 4>& p, int32_t given) {
-  const auto co = [&p](int a, int b) { return Coincide(p[a], p[b]); };
+  const auto co = [&p](int a, int b) { return SlCoincide(p[a], p[b]); };
   if (given == 2) return {2, {0, 1}};
   if (given == 3) {
     if (co(0, 1)) return {2, {0, 2}};
