@@ -223,12 +223,17 @@ class Generator {
     EmitInt("lc", c);
   }
 
+  // One more entity of a kind (n segments for a polyline).
+  void Count(int64_t& kind, int64_t n = 1) {
+    kind += n;
+    left_ -= n;
+  }
+
   void Line() {
     const Pt a = Near();
     const Pt b = rng_.Percent(70) ? AxisStep(a) : Near();
     Coords({a.x, a.y, b.x, b.y});
-    ++stats_.lines;
-    --left_;
+    Count(stats_.lines);
   }
 
   void Polyline() {
@@ -242,14 +247,12 @@ class Generator {
     }
     Emit("#");
     ++stats_.polylines;
-    stats_.lines += segments;
-    left_ -= segments;
+    Count(stats_.lines, segments);
   }
 
   void Text() {
     if (rng_.Percent(35)) {
-      attrs_.cn = rng_.Range(1, 10);
-      EmitInt("cn", attrs_.cn);
+      Change(attrs_.cn, rng_.Range(1, 10), "cn", false);
     } else if (rng_.Percent(4)) {
       attrs_.cn = 0;
       Fields("cn0", {Size(2, 7), Size(2, 7), Size(0, 1), rng_.Range(1, 9) * kMm});
@@ -260,15 +263,13 @@ class Generator {
     const Pt p = Near();
     const int64_t width = CodePoints(s) * 350 * kMm;
     StringLine(rng_.Pick(kTextWords), p, Direction(width), s);
-    ++stats_.texts;
-    --left_;
+    Count(stats_.texts);
   }
 
   void Circle() {
     const Pt c = Near();
     Fields("ci", {c.x, c.y, Length(20, 2000)});
-    ++stats_.circles;
-    --left_;
+    Count(stats_.circles);
   }
 
   void Arc() {
@@ -280,8 +281,7 @@ class Generator {
     const int64_t he = ellipse ? rng_.Range(2000, 9500) : kMm;
     const int64_t ka = ellipse ? rng_.Below(180 * kDeg) : 0;
     Fields("ci", {c.x, c.y, Length(20, 3000), sa, ea, he, ka});
-    ++stats_.arcs;
-    --left_;
+    Count(stats_.arcs);
   }
 
   // A dimension as the host writes it: "msg", its line, and the value as a
@@ -302,26 +302,20 @@ class Generator {
     const Pt dir = horizontal ? Pt{width, 0} : Pt{0, width};
     StringLine("cs", t, dir, value);
     Grow(b);
-    ++stats_.dims;
-    --left_;
+    Count(stats_.dims);
   }
 
   void Point() {
-    if (rng_.Percent(30)) {
-      attrs_.pn = rng_.Range(1, 9);
-      EmitInt("pn", attrs_.pn);
-    }
+    if (rng_.Percent(30)) Change(attrs_.pn, rng_.Range(1, 9), "pn", false);
     const Pt p = Near();
     Fields("pt", {p.x, p.y});
-    ++stats_.points;
-    --left_;
+    Count(stats_.points);
   }
 
   void Mark() {
     const Pt p = Near();
     Fields("pt", {p.x, p.y, kMm, rng_.Percent(80) ? 0 : 90 * kDeg, rng_.Range(1, 11) * kMm});
-    ++stats_.marks;
-    --left_;
+    Count(stats_.marks);
   }
 
   void Solid() {
@@ -347,8 +341,7 @@ class Generator {
       Fields("sc", {a.x, a.y, Length(50, 1500), kMm, 0, 0, 360 * kDeg,
                     rng_.Pick(kCodes) * kMm});
     }
-    ++stats_.solids;
-    --left_;
+    Count(stats_.solids);
   }
 
   static bool IsHorizontal(const Pt& a, const Pt& b) { return a.y == b.y; }

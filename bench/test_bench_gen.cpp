@@ -2,13 +2,18 @@
 // encoding, on every run and every machine.
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/ExchangeGen.h"
+#include "exchange/JwwGaibu.h"
+#include "fields/TextCodec.h"
 
 namespace {
 
@@ -89,6 +94,41 @@ TEST(BenchGen, HeaderLinesComeFirstInHostOrder) {
     EXPECT_EQ(lines[i].substr(0, words[i].size()), words[i]) << "line " << i;
   EXPECT_EQ(std::count(lines[2].begin(), lines[2].end(), ' '), 16) << "hs has 16 scales";
   EXPECT_EQ(std::count(lines[4].begin(), lines[4].end(), ' '), 10) << "hcw has 10 widths";
+}
+
+// The program's own reader finds in the file exactly the entities the
+// generator says it wrote, in both encodings.
+TEST(BenchGen, ReaderFindsTheEntitiesOfTheStats) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("test_bench_gen_" + std::to_string(::getpid()) + "_JWC_TEMP.TXT");
+  jwcgen::Stats st;
+  const std::string text = jwcgen::GenerateText(99, 20000, &st);
+  for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
+    const std::string bytes = jwcgen::EncodeFile(text, enc);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(std::fclose(f), 0);
+
+    TJGdata jg;
+    jg.OpenTempFile(Utf8ToUtf16(path.string()));
+    EXPECT_EQ(jg.MojiCode, enc == Encoding::Utf8);
+    EXPECT_EQ(jg.EntN, st.Total());
+    EXPECT_EQ(jg.EntLineN, st.lines);
+    EXPECT_EQ(jg.EntCircN, st.circles);
+    EXPECT_EQ(jg.EntArcN, st.arcs);
+    EXPECT_EQ(jg.EntTextN, st.texts);
+    EXPECT_EQ(jg.EntPntN, st.points);
+    EXPECT_EQ(jg.EntMarkN, st.marks);
+    EXPECT_EQ(jg.EntDimN, st.dims);
+    EXPECT_EQ(jg.EntSld2N + jg.EntSld3N + jg.EntSld4N + jg.EntSldCN, st.solids);
+    int32_t curves = 0;
+    for (int32_t i = 0; i < jg.EntLineN; ++i)
+      curves = std::max(curves, jg.EntLine[static_cast<size_t>(i)].CrvNo);
+    EXPECT_EQ(curves, st.polylines);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
