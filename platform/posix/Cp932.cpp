@@ -2,22 +2,17 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/DbcsCodec.h"
 
 namespace platform {
 
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
-constexpr uint16_t kNoBytes = 0xFFFF;  // no lead byte is FF, so no pair is FFFF
-
-constexpr bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool IsTrailByte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // One iconv conversion descriptor, asked one character at a time.
 class Converter {
@@ -48,144 +43,55 @@ class Converter {
   iconv_t cd_;
 };
 
-// CP932 bytes to one UTF-16 unit, or U+FFFD when iconv maps them to
-// anything else.
-char16_t DecodeOne(Converter& decoder, const char* bytes, std::size_t size) {
+// One unit of CP932 bytes to its UTF-16 unit through iconv; without iconv's
+// CP932, ASCII only.
+std::optional<char16_t> DecodeUnit(Converter& decoder, std::string_view unit) {
+  if (!decoder.ok()) {
+    const auto b = static_cast<uint8_t>(unit[0]);
+    if (unit.size() == 1 && b < 0x80) return char16_t{b};
+    return std::nullopt;
+  }
   char out[8];
-  if (decoder.Convert(bytes, size, out, sizeof out) != 2) return kReplacement;
+  if (decoder.Convert(unit.data(), unit.size(), out, sizeof out) != 2) return std::nullopt;
   return static_cast<char16_t>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
 }
 
-struct DecodeTables {
-  std::array<char16_t, 256> single{};  // bytes that are no lead byte
-  std::array<char16_t, 65536> pair{};  // index lead * 256 + trail
-
-  DecodeTables() {
-    single.fill(kReplacement);
-    pair.fill(kReplacement);
-    Converter decoder("UTF-16LE", "CP932");
-    if (!decoder.ok()) {
-      for (int b = 0; b < 0x80; ++b) single[b] = static_cast<char16_t>(b);
-      return;
-    }
-    for (int b = 0; b < 256; ++b) {
-      if (IsLeadByte(static_cast<uint8_t>(b))) continue;
-      const char byte = static_cast<char>(b);
-      single[b] = DecodeOne(decoder, &byte, 1);
-    }
-    for (int lead = 0; lead < 256; ++lead) {
-      if (!IsLeadByte(static_cast<uint8_t>(lead))) continue;
-      for (int trail = 0; trail < 256; ++trail) {
-        if (!IsTrailByte(static_cast<uint8_t>(trail))) continue;
-        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        pair[lead * 256 + trail] = DecodeOne(decoder, bytes, 2);
-      }
-    }
+std::optional<std::string> EncodeUnit(Converter& encoder, char16_t c) {
+  if (!encoder.ok()) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    return std::nullopt;
   }
-
-  // What the bytes of code (one byte below 0x100, else lead and trail) read
-  // back as.
-  char16_t Decode(uint16_t code) const {
-    if (code < 0x100) return IsLeadByte(static_cast<uint8_t>(code)) ? kReplacement : single[code];
-    const auto lead = static_cast<uint8_t>(code >> 8);
-    const auto trail = static_cast<uint8_t>(code & 0xFF);
-    return IsLeadByte(lead) && IsTrailByte(trail) ? pair[code] : kReplacement;
-  }
-};
-
-const DecodeTables& Decoding() {
-  static const DecodeTables tables;
-  return tables;
+  const char unit[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  char out[8];
+  const int n = encoder.Convert(unit, 2, out, sizeof out);
+  if (n <= 0) return std::nullopt;
+  return std::string(out, static_cast<std::size_t>(n));
 }
 
-// Every BMP unit to its CP932 bytes, kept only when they decode back to the
-// same unit: glibc maps a few characters one way (U+301C to the bytes of
-// U+FF5E, U+00A5 to "\"), which Windows writes as '?'.
-struct EncodeTable {
-  std::array<uint16_t, 65536> code{};
-
-  EncodeTable() {
-    code.fill(kNoBytes);
-    const DecodeTables& decoding = Decoding();
-    Converter encoder("CP932", "UTF-16LE");
-    if (!encoder.ok()) {
-      for (int c = 0; c < 0x80; ++c) code[c] = static_cast<uint16_t>(c);
-      return;
-    }
-    for (int c = 0; c < 65536; ++c) {
-      if (IsSurrogate(static_cast<char16_t>(c))) continue;
-      const char unit[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-      char out[8];
-      const int n = encoder.Convert(unit, 2, out, sizeof out);
-      if (n != 1 && n != 2) continue;
-      const auto first = static_cast<uint8_t>(out[0]);
-      const uint16_t bytes = n == 1 ? first : static_cast<uint16_t>((first << 8) | static_cast<uint8_t>(out[1]));
-      if (decoding.Decode(bytes) == c) code[c] = bytes;
-    }
-  }
-};
-
-const EncodeTable& Encoding() {
-  static const EncodeTable table;
-  return table;
+// The tables are filled once, on first use; what glibc maps one way only
+// (U+301C to the bytes of U+FF5E, U+00A5 to a backslash) is dropped there.
+const DbcsDecoder& Decoder() {
+  static const auto decoder = [] {
+    Converter conv("UTF-16LE", "CP932");
+    return std::make_unique<DbcsDecoder>(
+        DbcsLayout::Cp932(), [&conv](std::string_view unit) { return DecodeUnit(conv, unit); });
+  }();
+  return *decoder;
 }
 
-// Calls emit with the bytes of each character of text (one byte below
-// 0x100, else lead and trail); '?' for what CP932 cannot hold.
-template <class Emit>
-void EncodeCodes(std::u16string_view text, const EncodeTable& table, Emit emit) {
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (IsSurrogate(c)) {
-      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
-      emit(uint16_t{'?'});
-      continue;
-    }
-    const uint16_t code = table.code[c];
-    emit(code == kNoBytes ? uint16_t{'?'} : code);
-  }
+const DbcsEncoder& Encoder() {
+  static const auto encoder = [] {
+    Converter conv("CP932", "UTF-16LE");
+    return std::make_unique<DbcsEncoder>(Decoder(),
+                                         [&conv](char16_t c) { return EncodeUnit(conv, c); });
+  }();
+  return *encoder;
 }
 
 }  // namespace
 
-std::u16string Cp932Decode(std::string_view bytes) {
-  const DecodeTables& tables = Decoding();
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::u16string out(n, u'\0');  // at most one unit per byte
-  char16_t* o = out.data();
-  std::size_t i = 0;
-  while (i < n) {
-    const uint8_t b = p[i];
-    if (!IsLeadByte(b)) {
-      *o++ = tables.single[b];
-      ++i;
-    } else if (i + 1 < n && IsTrailByte(p[i + 1])) {
-      *o++ = tables.pair[b * 256 + p[i + 1]];
-      i += 2;
-    } else {
-      *o++ = kReplacement;  // the lead byte alone; its neighbour stays
-      ++i;
-    }
-  }
-  out.resize(static_cast<std::size_t>(o - out.data()));
-  return out;
-}
+std::u16string Cp932Decode(std::string_view bytes) { return Decoder().Decode(bytes); }
 
-std::string Cp932Encode(std::u16string_view text) {
-  const EncodeTable& table = Encoding();
-  // The exact size first: touching only the pages that are written saves
-  // more than the second pass costs on large files.
-  std::size_t size = 0;
-  EncodeCodes(text, table, [&size](uint16_t code) { size += code < 0x100 ? 1 : 2; });
-  std::string out(size, '\0');
-  char* o = out.data();
-  EncodeCodes(text, table, [&o](uint16_t code) {
-    if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
-    *o++ = static_cast<char>(code & 0xFF);
-  });
-  return out;
-}
+std::string Cp932Encode(std::u16string_view text) { return Encoder().Encode(text); }
 
 }  // namespace platform
