@@ -178,8 +178,9 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
 bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     if (!UsablePath(path)) return false;
-    // Nobody reads a half-written file.
-    UniqueFile h(::CreateFileW(Wide(path), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // No second writer meanwhile; a reader that shares writing (an indexer,
+    // a virus scanner) does not make the save fail.
+    UniqueFile h(::CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!OnDisk(h)) return false;
     const bool written = WriteAll(h.get(), bytes);

@@ -1,0 +1,178 @@
+// The Windows platform layer: sharing while reading and writing, devices,
+// wide names, the executable's path, the code page and the Escape key.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/win32/Handles.h"
+#include "tests/support/Support.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// Another process's handle on the file, as the host or a scanner holds it.
+platform::UniqueFile OpenOther(const std::u16string& path, DWORD access, DWORD share) {
+  return platform::UniqueFile(
+      ::CreateFileW(Wide(path), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+}
+
+TEST(Win32Environment, AnsiCodePageIs932) {
+  // The tests run wine with a Japanese locale; without it every comparison
+  // of ANSI bytes with the native build would be meaningless.
+  EXPECT_EQ(::GetACP(), 932u);
+  EXPECT_FALSE(platform::AnsiIsUtf8());
+}
+
+// The exchange file is read with writers refused: a handle that writes makes
+// the read fail, readers do not.
+TEST(Win32Files, ReadSharesWithReadersOnly) {
+  struct Row {
+    const char* name;
+    DWORD access;
+    DWORD share;
+    bool readable;
+  };
+  const Row rows[] = {
+      {"nobody else", 0, 0, true},
+      {"a reader sharing reading", GENERIC_READ, FILE_SHARE_READ, true},
+      {"a reader sharing everything", GENERIC_READ,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+      {"a writer sharing everything", GENERIC_WRITE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+      {"a reader refusing readers", GENERIC_READ, FILE_SHARE_WRITE, false},
+  };
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  ASSERT_TRUE(platform::WriteFileBytes(fn, "hd\r\n"));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    platform::UniqueFile other;
+    if (r.access != 0) {
+      other = OpenOther(fn, r.access, r.share);
+      ASSERT_TRUE(other.valid());
+    }
+    std::string read = "old";
+    EXPECT_EQ(platform::ReadFileBytes(fn, read), r.readable);
+    EXPECT_EQ(read, r.readable ? "hd\r\n" : "");
+  }
+}
+
+// Saving refuses a second writer, but not a reader that lets others write.
+TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
+  struct Row {
+    const char* name;
+    DWORD access;
+    DWORD share;
+    bool written;
+  };
+  const Row rows[] = {
+      {"a reader sharing everything", GENERIC_READ,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, false},
+      {"a writer sharing everything", GENERIC_WRITE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+  };
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_TRUE(platform::WriteFileBytes(fn, "old\r\n"));
+    {
+      const platform::UniqueFile other = OpenOther(fn, r.access, r.share);
+      ASSERT_TRUE(other.valid());
+      EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), r.written);
+    }
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(fn, read));
+    EXPECT_EQ(read, r.written ? "hq\r\n" : "old\r\n");
+  }
+}
+
+// Names such as NUL stand for devices in every directory: nothing written
+// there is kept, so writing must not report success, and there is no file.
+TEST(Win32Files, DeviceNamesAreNoFiles) {
+  TempDir dir;
+  for (const char* name : {"nul", "NUL.txt", "con.dat", "aux", "com1.txt"}) {
+    SCOPED_TRACE(name);
+    const std::u16string fn = dir.file16(name);
+    std::string read = "old";
+    EXPECT_FALSE(platform::FileExists(fn));
+    EXPECT_FALSE(platform::WriteFileBytes(fn, "hq\r\n"));
+    EXPECT_FALSE(platform::ReadFileBytes(fn, read));
+    EXPECT_TRUE(read.empty());
+  }
+}
+
+TEST(Win32Files, WideNames) {
+  TempDir dir;
+  const std::u16string fn = dir.file16("") + u"\u7DDA\u8272 \u2460\U0001F600.dat";
+  ASSERT_TRUE(platform::WriteFileBytes(fn, "12\r\n"));
+  EXPECT_TRUE(platform::FileExists(fn));
+  EXPECT_NE(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
+  std::string read;
+  EXPECT_TRUE(platform::ReadFileBytes(fn, read));
+  EXPECT_EQ(read, "12\r\n");
+  EXPECT_TRUE(platform::RemoveFile(fn));
+  EXPECT_EQ(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Win32Files, DirectoriesAreNoFiles) {
+  TempDir dir;
+  const std::u16string sub = dir.file16("sub");
+  ASSERT_TRUE(::CreateDirectoryW(Wide(sub), nullptr));
+  std::string read;
+  EXPECT_FALSE(platform::FileExists(sub));
+  EXPECT_FALSE(platform::ReadFileBytes(sub, read));
+  EXPECT_FALSE(platform::WriteFileBytes(sub, "x"));
+  EXPECT_FALSE(platform::RemoveFile(sub));
+  EXPECT_NE(::GetFileAttributesW(Wide(sub)) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+TEST(Win32Process, ExecutablePathIsThisProgram) {
+  const std::u16string path = platform::ExecutablePath();
+  ASSERT_GT(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), u":\\");  // a full path with a drive
+  const std::u16string name = u"\\test_platform_win32.exe";
+  ASSERT_GE(path.size(), name.size());
+  EXPECT_EQ(_wcsicmp(Wide(path.substr(path.size() - name.size())), Wide(name)), 0);
+  EXPECT_TRUE(platform::FileExists(path));
+}
+
+// Parameters themselves are checked end to end (test_e2e); here the ends.
+TEST(Win32Process, ParamStrOutOfRangeIsEmpty) {
+  int argc = 0;
+  const platform::UniqueLocal<LPWSTR*> argv(::CommandLineToArgvW(::GetCommandLineW(), &argc));
+  ASSERT_TRUE(argv.valid());
+  EXPECT_NE(platform::ParamStr(0).find(u"test_platform_win32"), std::u16string::npos);
+  EXPECT_EQ(platform::ParamStr(argc), u"");
+  EXPECT_EQ(platform::ParamStr(argc + 5), u"");
+  EXPECT_EQ(platform::ParamStr(-1), u"");
+}
+
+// The asynchronous key state: down while held, up once released.
+TEST(Win32Keyboard, EscapeWhileHeld) {
+  auto press = [](bool down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_ESCAPE;
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    return ::SendInput(1, &in, sizeof in) == 1;
+  };
+  // A press released before the question is not seen.
+  ASSERT_TRUE(press(true));
+  ASSERT_TRUE(press(false));
+  EXPECT_FALSE(platform::EscapeDown());
+  ASSERT_TRUE(press(true));
+  EXPECT_TRUE(platform::EscapeDown());
+  EXPECT_TRUE(platform::EscapeDown());
+  ASSERT_TRUE(press(false));
+  EXPECT_FALSE(platform::EscapeDown());
+}
+
+}  // namespace
