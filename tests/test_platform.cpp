@@ -205,7 +205,11 @@ TEST(Files, WriteReplacesAndTruncates) {
 TEST(Files, LargeFileWholly) {
   testsupport::TempDir dir;
   std::string bytes;
-  for (int k = 0; k < 200000; ++k) bytes += " " + std::to_string(k) + " 0 100 100\r\n";
+  for (int k = 0; k < 200000; ++k) {
+    bytes += ' ';
+    bytes += std::to_string(k);
+    bytes += " 0 100 100\r\n";
+  }
   ASSERT_TRUE(platform::WriteFileBytes(dir.file16("big.txt"), bytes));
   std::string read;
   ASSERT_TRUE(platform::ReadFileBytes(dir.file16("big.txt"), read));
