@@ -256,11 +256,12 @@ int32_t TWin32Window::GetTop() const { return NormalRect().top; }
 void TWin32Window::SetLeft(int32_t left) { MoveTo(left, GetTop()); }
 void TWin32Window::SetTop(int32_t top) { MoveTo(GetLeft(), top); }
 
-bool TWin32Window::Dispatch(MSG& msg) {
-  if (hwnd_ != nullptr && ::IsDialogMessageW(hwnd_, &msg)) return true;
+// Keys go through the dialog handling first: Tab, Enter, Escape and the
+// accelerators of the buttons.
+void TWin32Window::Dispatch(MSG& msg) {
+  if (hwnd_ != nullptr && ::IsDialogMessageW(hwnd_, &msg)) return;
   ::TranslateMessage(&msg);
   ::DispatchMessageW(&msg);
-  return true;
 }
 
 int TWin32Window::Run(int cmdShow) {

@@ -60,7 +60,7 @@ class TWin32Window final : public TFormWindow {
   void Paint(HWND hwnd, HDC dc) const;
   void Command(int id);
   void Show(int cmdShow);
-  bool Dispatch(MSG& msg);
+  void Dispatch(MSG& msg);
   // Normal-state outer rectangle in screen coordinates, also when minimised.
   RECT NormalRect() const;
   void MoveTo(int32_t left, int32_t top);

@@ -5,10 +5,13 @@
 #include "fields/TextCodec.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/RunProgram_win32.h"
 
 namespace testsupport {
 
 namespace {
+
+constexpr DWORD kGiveUpMs = 5 * 60 * 1000;
 
 std::wstring Wide(const std::string& utf8) {
   const std::u16string s = Utf8ToUtf16(utf8);
@@ -40,6 +43,11 @@ std::string ProgramFileName() { return "linecolor.exe"; }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& workDir) {
+  return RunProgramShown(program, args, workDir, std::nullopt);
+}
+
+int RunProgramShown(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workDir, std::optional<WORD> show) {
   const std::wstring exe = Wide(program);
   std::wstring line;
   AppendQuoted(line, exe);
@@ -51,6 +59,10 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
 
   STARTUPINFOW si{};
   si.cb = sizeof si;
+  if (show) {
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = *show;
+  }
   PROCESS_INFORMATION pi{};
   if (!::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
                         &si, &pi)) {
@@ -58,7 +70,12 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args,
   }
   const platform::UniqueKernel process(pi.hProcess);
   const platform::UniqueKernel thread(pi.hThread);
-  if (::WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) return -1;
+  // A program that never ends (its window left open) fails the test rather
+  // than hanging it.
+  if (::WaitForSingleObject(process.get(), kGiveUpMs) != WAIT_OBJECT_0) {
+    ::TerminateProcess(process.get(), 1);
+    return -1;
+  }
   DWORD code = 0;
   if (!::GetExitCodeProcess(process.get(), &code)) return -1;
   return static_cast<int>(code);
