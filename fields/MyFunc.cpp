@@ -174,6 +174,51 @@ char* WriteDecimal(char* o, const Decimal15& d) {
   return std::copy(digits, digits + n, o);
 }
 
+constexpr std::array<double, 7> kPow10{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
+// The plain form of a magnitude from 0.0001 up to below 1E15 that is the
+// Double nearest to m / 10^k for whole m < 10^15 and k <= 6: those digits,
+// the point k places from the right, trailing zeros dropped. The Double
+// lies within half an ulp of m / 10^k, at most about 2 units of the 16th
+// digit, and the 18-then-15-digit rounding of RoundTo15 takes such a value
+// back to m / 10^k either way; so does the layout, which stays plain. Most
+// coordinates of a drawing take this path. Returns null when it does not
+// apply.
+char* WriteShortDecimal(char* o, double magnitude) {
+  if (!(magnitude >= 1e-4) || magnitude >= 1e15) return nullptr;
+  for (size_t k = 0; k < kPow10.size(); ++k) {
+    const double scaled = magnitude * kPow10[k];
+    if (scaled >= 1e15) return nullptr;
+    const double whole = std::nearbyint(scaled);
+    if (whole / kPow10[k] != magnitude) continue;
+    std::array<char, 24> digits{};
+    const auto r = std::to_chars(digits.data(), digits.data() + digits.size(),
+                                 static_cast<uint64_t>(whole));
+    const char* first = digits.data();
+    const char* last = r.ptr;
+    const int count = static_cast<int>(last - first);
+    const int point = count - static_cast<int>(k);  // digits before the point
+    int frac = static_cast<int>(k);
+    while (frac > 0 && last[-1] == '0') {
+      --last;
+      --frac;
+    }
+    if (point > 0) {
+      o = std::copy(first, first + point, o);
+      if (frac > 0) {
+        *o++ = '.';
+        o = std::copy(first + point, last, o);
+      }
+      return o;
+    }
+    *o++ = '0';
+    *o++ = '.';
+    o = WriteZeros(o, -point);
+    return std::copy(first, last, o);
+  }
+  return nullptr;
+}
+
 // FloatToStrS into buf; returns the end.
 char* WriteFloat(char* o, double x) {
   if (std::isnan(x)) return std::copy_n("NAN", 3, o);
@@ -183,7 +228,9 @@ char* WriteFloat(char* o, double x) {
     *o++ = '0';
     return o;
   }
-  return WriteDecimal(o, RoundTo15(std::fabs(x)));
+  const double magnitude = std::fabs(x);
+  if (char* end = WriteShortDecimal(o, magnitude)) return end;
+  return WriteDecimal(o, RoundTo15(magnitude));
 }
 
 std::atomic<EscProbe> escProbe{nullptr};
@@ -252,6 +299,18 @@ void AppendFloatS(std::u16string& out, double x) {
   std::array<char, 32> buf{};
   const char* end = WriteFloat(buf.data(), x);
   AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+}
+
+void AppendFloatS(std::string& out, double x) {
+  std::array<char, 32> buf{};
+  const char* end = WriteFloat(buf.data(), x);
+  out.append(buf.data(), static_cast<std::size_t>(end - buf.data()));
+}
+
+void AppendIntS(std::string& out, int32_t i) {
+  std::array<char, 16> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
+  out.append(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {

@@ -33,6 +33,9 @@ int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 // the output paths build whole lines this way.
 void AppendIntS(std::u16string& out, int32_t i);
 void AppendFloatS(std::u16string& out, double x);
+// The same forms as ASCII bytes, for lines that hold nothing else.
+void AppendIntS(std::string& out, int32_t i);
+void AppendFloatS(std::string& out, double x);
 
 // Tests replace the Escape probe; returns the probe that was in place.
 using EscProbe = bool (*)();
