@@ -601,14 +601,12 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = false;
   if (!FileExistsZ(fn)) return false;
-  DecodedText decoded;
-  {
-    std::string bytes;
-    if (!platform::ReadFileBytes(fn, bytes)) return false;
-    decoded = DecodeText(bytes);
-  }
-  MojiCode = decoded.encoding == TextEncoding::Utf8;
-  ForEachLine(decoded.text,
-              [this](std::u16string_view line) { ReadTempLine(line); });
+  std::string bytes;
+  if (!platform::ReadFileBytes(fn, bytes)) return false;
+  std::size_t mark = 0;
+  MojiCode = DetectEncoding(bytes, mark) == TextEncoding::Utf8;
+  // Decoded a piece at a time: no UTF-16 copy of the whole file.
+  ForEachDecodedLine(bytes,
+                     [this](std::u16string_view line) { ReadTempLine(line); });
   return true;
 }

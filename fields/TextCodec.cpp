@@ -192,22 +192,64 @@ std::size_t TotalLength(std::span<const std::u16string> lines, bool utf8) {
 
 }  // namespace
 
+TextEncoding DetectEncoding(std::string_view bytes, std::size_t& markLength) {
+  if (StartsWith(bytes, kUtf8Mark)) {
+    markLength = kUtf8Mark.size();
+    return TextEncoding::Utf8;
+  }
+  if (StartsWith(bytes, "\xFF\xFE")) {
+    markLength = 2;
+    return TextEncoding::Utf16LE;
+  }
+  if (StartsWith(bytes, "\xFE\xFF")) {
+    markLength = 2;
+    return TextEncoding::Utf16BE;
+  }
+  markLength = 0;
+  return TextEncoding::Ansi;
+}
+
+void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& out) {
+  out.clear();
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      AppendWritten(out, body.size(), [&](char16_t* o) { return WriteUtf8Decoded(o, body); });
+      return;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+      const bool bigEndian = encoding == TextEncoding::Utf16BE;
+      AppendWritten(out, (body.size() + 1) / 2,
+                    [&](char16_t* o) { return WriteUtf16Decoded(o, body, bigEndian); });
+      return;
+    }
+    case TextEncoding::Ansi:
+      out = platform::DecodeAnsi(body);
+      return;
+  }
+}
+
+std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) {
+  const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+  const std::size_t n = body.size();
+  if (want >= n - from) return n;
+  std::size_t k = from + want;
+  while (k > from && !isBreak(body[k - 1])) --k;
+  if (k == from) {  // one line longer than want: up to its break
+    k = from + want;
+    while (k < n && !isBreak(body[k])) ++k;
+    if (k == n) return n;
+    ++k;
+  }
+  // k is just after a break; a CR keeps the LF that pairs with it.
+  if (body[k - 1] == '\r' && k < n && body[k] == '\n') ++k;
+  return k;
+}
+
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText result;
-  if (StartsWith(bytes, kUtf8Mark)) {
-    result.encoding = TextEncoding::Utf8;
-    const std::string_view body = bytes.substr(kUtf8Mark.size());
-    AppendWritten(result.text, body.size(), [&](char16_t* o) { return WriteUtf8Decoded(o, body); });
-  } else if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
-    const bool bigEndian = bytes[0] == '\xFE';
-    result.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-    const std::string_view body = bytes.substr(2);
-    AppendWritten(result.text, (body.size() + 1) / 2,
-                  [&](char16_t* o) { return WriteUtf16Decoded(o, body, bigEndian); });
-  } else {
-    result.encoding = TextEncoding::Ansi;
-    result.text = platform::DecodeAnsi(bytes);
-  }
+  std::size_t mark = 0;
+  result.encoding = DetectEncoding(bytes, mark);
+  DecodeBody(result.encoding, bytes.substr(mark), result.text);
   // A NUL ends the text.
   if (const std::size_t nul = result.text.find(char16_t{0}); nul != std::u16string::npos) {
     result.text.resize(nul);

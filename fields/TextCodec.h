@@ -2,6 +2,7 @@
 // files of the program (the exchange file and the position file).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,50 @@ void ForEachLine(std::u16string_view text, F&& f) {
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// The encoding that DecodeText detects; markLength receives the size of the
+// byte-order mark (0 for the ANSI code page).
+TextEncoding DetectEncoding(std::string_view bytes, std::size_t& markLength);
+
+// Decodes bytes that carry no mark into out, replacing what it held; the same
+// units DecodeText gives for them, before the cut at a NUL.
+void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& out);
+
+// End of the piece of body that starts at from: just after the last line
+// break (CR, LF or CR LF, never split) within want bytes, or after the first
+// one further on, or the end of body.
+std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
+
+// Calls f(std::u16string_view line) for each line of DecodeText(bytes), in
+// order, and returns the encoding. The ANSI code page and UTF-8 are decoded
+// a piece of lines at a time: a line break byte (or a NUL) is never part of a
+// character there, so the pieces decode to exactly the units of the whole.
+// UTF-16 is decoded whole. A piece that decodes to nothing (the platform
+// ran out of memory) ends the reading there.
+template <class F>
+TextEncoding ForEachDecodedLine(std::string_view bytes, F&& f) {
+  std::size_t mark = 0;
+  const TextEncoding encoding = DetectEncoding(bytes, mark);
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    ForEachLine(DecodeText(bytes).text, f);
+    return encoding;
+  }
+  constexpr std::size_t kPieceBytes = 64 * 1024;
+  const std::string_view body = bytes.substr(mark);
+  std::u16string piece;
+  for (std::size_t from = 0; from < body.size();) {
+    const std::size_t end = PieceEnd(body, from, kPieceBytes);
+    DecodeBody(encoding, body.substr(from, end - from), piece);
+    if (piece.empty()) break;
+    // A NUL ends the text.
+    const std::size_t nul = piece.find(char16_t{0});
+    if (nul != std::u16string::npos) piece.resize(nul);
+    ForEachLine(piece, f);
+    if (nul != std::u16string::npos) break;
+    from = end;
+  }
+  return encoding;
+}
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
 // code page (with a mark too if that code page is UTF-8). Throws
