@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "exchange/MemLines.h"
 
 // Attribute block that begins every entity record.
 struct TJwwEntAttr {
@@ -249,7 +253,7 @@ class TJGdata {
   int32_t EntSldGN = 0;
   std::vector<TJwwEntSldD> EntSldG;
   int32_t t_MemN = 0;
-  std::vector<std::u16string> t_Mem;  // output lines
+  TMemLines t_Mem;  // output lines, kept as the bytes they are saved as
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;
   int32_t aCol = 0;   // RGB of the colour last set by A_Col, A_Mjs, A_PCol
@@ -443,16 +447,28 @@ class TJGdata {
   std::array<std::u16string, 400> r_Tok;
   int32_t r_TokN = 0;
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
-  // "word n1 ... nk": each number in FloatToStrS form after one blank (no
-  // blank before the first when word is empty), with room for extra units
-  // that the caller appends before sending.
-  static std::u16string NumLine(const char16_t* word,
-                                std::initializer_list<double> nums,
-                                size_t extra = 0);
-  void SendNums(const char16_t* word, std::initializer_list<double> nums);
+  // SendMem for a text or for an ASCII line, without a string of its own.
+  void SendLine(std::u16string_view s);
+  void SendAscii(std::string_view s);
+  // Index of the entry that the next line takes, after counting it and
+  // growing t_Mem by the block rule; false when t_MemN was set below 0.
+  bool NextMemEntry(size_t& i);
+  // "word n1 ... nk" built in o_Line: each number in FloatToStrS form after
+  // one blank (no blank before the first when word is empty).
+  std::string& NumLine(const char* word, std::initializer_list<double> nums);
+  void SendNums(const char* word, std::initializer_list<double> nums);
   // The same line ending in one integer in IntToStrS form.
-  void SendNumsInt(const char16_t* word, std::initializer_list<double> nums,
+  void SendNumsInt(const char* word, std::initializer_list<double> nums,
                    int32_t last);
+  // "word" followed directly by a decimal or upper-case hexadecimal integer.
+  void SendWordInt(const char* word, int32_t v);
+  void SendWordHex(const char* word, int32_t v);
+  // The number line with " and the text after it (texts, dimension values).
+  void SendNumsText(const char* word, std::initializer_list<double> nums,
+                    std::u16string_view text);
+  // Lines are built here and copied into t_Mem; the storage stays.
+  std::string o_Line;
+  std::u16string o_Text;
   // --- write-back helpers (WriteBack.cpp) ---
   struct TEntOverrides;  // the eight a1..a8 of one S_EntAll call
   int32_t EntIndexLen() const;

@@ -15,34 +15,6 @@
 
 namespace {
 
-// Longest FloatToStrS form ("-1.23456789012345E-308") plus its blank.
-constexpr size_t kNumRoom = 24;
-
-// "word" followed directly by a decimal integer: lc5, cc0, pn3.
-std::u16string WordInt(const char16_t* word, int32_t v) {
-  std::u16string line;
-  line.reserve(16);
-  line += word;
-  AppendIntS(line, v);
-  return line;
-}
-
-// "word" followed directly by upper-case hexadecimal; negative values show
-// their 32-bit pattern (lgFFFFFFFF).
-std::u16string WordHex(const char16_t* word, int32_t v) {
-  std::array<char, 8> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
-                                 static_cast<uint32_t>(v), 16);
-  std::u16string line;
-  line.reserve(12);
-  line += word;
-  for (const char* p = buf.data(); p != res.ptr; ++p) {
-    const char c = *p;
-    line += static_cast<char16_t>(c >= 'a' ? c - 'a' + 'A' : c);
-  }
-  return line;
-}
-
 // The host's numbers wrap like its 32-bit arithmetic.
 int32_t AddWrap(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) +
@@ -98,40 +70,75 @@ constexpr std::u16string_view kFontPrefix = u"cn\"$";
 
 // --- line building -----------------------------------------------------------
 
-std::u16string TJGdata::NumLine(const char16_t* word,
-                                std::initializer_list<double> nums,
-                                size_t extra) {
-  std::u16string line;
-  const std::u16string_view w(word);
-  line.reserve(w.size() + nums.size() * kNumRoom + extra);
-  line += w;
+std::string& TJGdata::NumLine(const char* word,
+                              std::initializer_list<double> nums) {
+  o_Line.assign(word);
   for (const double v : nums) {
-    if (!line.empty()) line += u' ';
-    AppendFloatS(line, v);
+    if (!o_Line.empty()) o_Line += ' ';
+    AppendFloatS(o_Line, v);
   }
-  return line;
+  return o_Line;
 }
 
-void TJGdata::SendNums(const char16_t* word,
-                       std::initializer_list<double> nums) {
-  SendMem(NumLine(word, nums));
+void TJGdata::SendNums(const char* word, std::initializer_list<double> nums) {
+  SendAscii(NumLine(word, nums));
 }
 
-void TJGdata::SendNumsInt(const char16_t* word,
-                          std::initializer_list<double> nums, int32_t last) {
-  std::u16string line = NumLine(word, nums, kNumRoom);
-  if (!line.empty()) line += u' ';
+void TJGdata::SendNumsInt(const char* word, std::initializer_list<double> nums,
+                          int32_t last) {
+  std::string& line = NumLine(word, nums);
+  if (!line.empty()) line += ' ';
   AppendIntS(line, last);
-  SendMem(std::move(line));
+  SendAscii(line);
+}
+
+void TJGdata::SendWordInt(const char* word, int32_t v) {
+  o_Line.assign(word);
+  AppendIntS(o_Line, v);
+  SendAscii(o_Line);
+}
+
+// Negative values show their 32-bit pattern (lgFFFFFFFF).
+void TJGdata::SendWordHex(const char* word, int32_t v) {
+  std::array<char, 8> buf{};
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
+                                 static_cast<uint32_t>(v), 16);
+  o_Line.assign(word);
+  for (const char* p = buf.data(); p != res.ptr; ++p)
+    o_Line += *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
+  SendAscii(o_Line);
+}
+
+void TJGdata::SendNumsText(const char* word, std::initializer_list<double> nums,
+                           std::u16string_view text) {
+  const std::string& numbers = NumLine(word, nums);
+  o_Text.assign(numbers.begin(), numbers.end());
+  o_Text += u" \"";
+  o_Text += text;
+  SendLine(o_Text);
 }
 
 // --- buffer and saving ---------------------------------------------------------
 
-void TJGdata::SendMem(std::u16string s) {
+bool TJGdata::NextMemEntry(size_t& i) {
   ++t_MemN;
-  GrowBlock(t_Mem, t_MemN);
-  t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
+  if (t_MemN < 1) return false;
+  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+  i = static_cast<size_t>(t_MemN) - 1;
+  return true;
 }
+
+void TJGdata::SendLine(std::u16string_view s) {
+  size_t i = 0;
+  if (NextMemEntry(i)) t_Mem.Set(i, s, MojiCode);
+}
+
+void TJGdata::SendAscii(std::string_view s) {
+  size_t i = 0;
+  if (NextMemEntry(i)) t_Mem.SetAscii(i, s, MojiCode);
+}
+
+void TJGdata::SendMem(std::u16string s) { SendLine(s); }
 
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -156,27 +163,26 @@ void TJGdata::StopJwwGaibu() {
   // The output state stays: values written before the stop are still
   // suppressed afterwards.
   t_MemN = 0;
-  std::vector<std::u16string>().swap(t_Mem);
+  t_Mem.clear();
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {
-  std::u16string line;
-  line.reserve(2 + s.size());
-  line += u"h#";
-  line += s;
-  SendMem(std::move(line));
+  o_Text.assign(u"h#");
+  o_Text += s;
+  SendLine(o_Text);
 }
 
-void TJGdata::S_Area() { SendNums(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
+void TJGdata::S_Area() { SendNums("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
   const std::u16string quit[1] = {u"hq"};
   const size_t n =
       std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
-  const std::span<const std::u16string> lines =
-      n == 0 ? std::span<const std::u16string>(quit)
-             : std::span<const std::u16string>(t_Mem.data(), n);
-  if (platform::WriteFileBytes(fn, EncodeLines(lines, MojiCode))) return true;
+  std::string scratch;
+  const std::string_view bytes =
+      n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
+             : t_Mem.Saved(n, MojiCode, scratch);
+  if (platform::WriteFileBytes(fn, bytes)) return true;
   // Leave no half-written answer behind for the host to read.
   if (FileExistsZ(fn)) DeleteFileZ(fn);
   return false;
@@ -186,7 +192,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  SendMem(WordHex(u"lg", lgrp));
+  SendWordHex("lg", lgrp);
   w_LGrp = lgrp;
   w_FlgLGrp = false;
   // A layer means nothing without its group: always restate it.
@@ -195,7 +201,7 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 
 void TJGdata::S_Lay(int32_t lay) {
   if (!w_FlgLay && lay == w_Lay) return;
-  SendMem(WordHex(u"ly", lay));
+  SendWordHex("ly", lay);
   w_Lay = lay;
   w_FlgLay = false;
 }
@@ -203,7 +209,7 @@ void TJGdata::S_Lay(int32_t lay) {
 void TJGdata::S_Col(int32_t col, int32_t mode) {
   const int32_t v = mode == 1 ? MapCol(col) : col;
   if (!w_FlgCol && v == w_Col) return;
-  SendMem(WordInt(u"lc", v));
+  SendWordInt("lc", v);
   w_Col = v;
   w_FlgCol = false;
   w_FlgSCol = false;
@@ -212,7 +218,7 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
   const int32_t v = mode == 1 ? MapLtp(ltp) : ltp;
   if (!w_FlgLtp && v == w_Ltp) return;
-  SendMem(WordInt(u"lt", v));
+  SendWordInt("lt", v);
   w_Ltp = v;
   w_FlgLtp = false;
 }
@@ -222,7 +228,7 @@ void TJGdata::S_Wid(int32_t wid) {
   if (!WidF) return;
   const int32_t v = ZeroOutside(wid == -1 ? CurWid : wid, 0, 30000);
   if (!w_FlgWid && v == w_Wid) return;
-  SendMem(WordInt(u"lw", v));
+  SendWordInt("lw", v);
   w_Wid = v;
   w_FlgWid = false;
 }
@@ -243,9 +249,9 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
       mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC;
   if (!w_FlgMjs && mjs == w_Mjs && (mjs != 0 || !sizesDiffer)) return;
   if (mjs != 0) {
-    SendMem(WordInt(u"cn", mjs));
+    SendWordInt("cn", mjs);
   } else {
-    SendNums(u"cn0", {mw, mh, md, static_cast<double>(col)});
+    SendNums("cn0", {mw, mh, md, static_cast<double>(col)});
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -258,7 +264,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 void TJGdata::S_Mbs(int32_t mbs) {
   const int32_t v = ZeroOutside(mbs, 0, 8);
   if (!w_FlgMbs && v == w_Mbs) return;
-  SendMem(WordInt(u"cc", v));
+  SendWordInt("cc", v);
   w_Mbs = v;
   w_FlgMbs = false;
 }
@@ -266,11 +272,9 @@ void TJGdata::S_Mbs(int32_t mbs) {
 void TJGdata::S_Font(const std::u16string& fnt) {
   const std::u16string& v = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
   if (!w_FlgFont && v == w_Font) return;
-  std::u16string line;
-  line.reserve(kFontPrefix.size() + v.size());
-  line += kFontPrefix;
-  line += v;
-  SendMem(std::move(line));
+  o_Text.assign(kFontPrefix);
+  o_Text += v;
+  SendLine(o_Text);
   w_Font = v;
   w_FlgFont = false;
 }
@@ -278,7 +282,7 @@ void TJGdata::S_Font(const std::u16string& fnt) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
   const int32_t v = mode == 1 ? MapCol(col) : col;
   if (!w_FlgPCol && v == w_PtCol) return;
-  SendMem(WordInt(u"pn", v));
+  SendWordInt("pn", v);
   w_PtCol = v;
   w_FlgPCol = false;
 }
@@ -286,7 +290,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 void TJGdata::S_SCol(int32_t col) {
   const int32_t v = ZeroOutside(col, 0, 0xFFFFFF);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
-  SendMem(WordInt(u"lc10 ", v));
+  SendWordInt("lc10 ", v);
   w_SlCol = v;
   w_FlgSCol = false;
   // The line states colour 10 as well as its RGB value.
@@ -298,7 +302,7 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
   const int32_t v = MakeRGB(ZeroOutside(r, 0, 255), ZeroOutside(g, 0, 255),
                             ZeroOutside(b, 0, 255));
   if (!w_FlgSCol && v == w_SlCol) return;
-  SendMem(WordInt(u"lc10 ", v));
+  SendWordInt("lc10 ", v);
   w_SlCol = v;
   w_FlgSCol = false;
 }
@@ -309,12 +313,12 @@ void TJGdata::S_Attr(int32_t att) {
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
-  if (at1) SendMem(u"z1");
-  if (at2) SendMem(u"z2");
-  if (at3) SendMem(u"z3");
+  if (at1) SendAscii("z1");
+  if (at2) SendAscii("z2");
+  if (at3) SendAscii("z3");
   // z5 implies z4 for the host.
-  if (at4 && !at5) SendMem(u"z4");
-  if (at5) SendMem(u"z5");
+  if (at4 && !at5) SendAscii("z4");
+  if (at5) SendAscii("z5");
 }
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4,

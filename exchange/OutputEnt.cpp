@@ -11,10 +11,10 @@
 namespace {
 
 // Command words of texts by their code; any other code writes "ch".
-constexpr std::array<const char16_t*, 10> kTextWord{
-    u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+constexpr std::array<const char*, 10> kTextWord{
+    "ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"};
 
-const char16_t* TextWord(int32_t no) {
+const char* TextWord(int32_t no) {
   return no >= 0 && no < static_cast<int32_t>(kTextWord.size())
              ? kTextWord[static_cast<size_t>(no)]
              : kTextWord[0];
@@ -37,36 +37,34 @@ bool Ring(double r, double h, double ri) {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
   if (tol::Coincide(x1, y1, x2, y2)) return;
-  SendNums(u"", {x1, y1, x2, y2});
+  SendNums("", {x1, y1, x2, y2});
 }
 
-void TJGdata::S_Ten(double x, double y) { SendNums(u"pt", {x, y}); }
+void TJGdata::S_Ten(double x, double y) { SendNums("pt", {x, y}); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (cod < -7 || cod > 11) cod = -3;
   if (tol::Within(bai)) bai = 1;
-  SendNumsInt(u"pt", {x, y, bai, ang}, cod);
+  SendNumsInt("pt", {x, y, bai, ang}, cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
   if (!tol::Above(r)) return;
-  SendNums(u"ci", {x, y, r});
+  SendNums("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
                     double h, double ka) {
   if (!RoundShape(r, h)) return;
-  SendNums(u"ci", {x, y, r, sa, ea, h, ka});
+  SendNums("ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
   if (NoDirection(x2, y2)) return;
   if (StripBlanks(m).empty()) return;
-  std::u16string line = NumLine(TextWord(no), {x1, y1, x2, y2}, 2 + m.size());
-  line += u" \"";
-  line += m;  // as passed: leading and inner blanks belong to the text
-  SendMem(std::move(line));
+  // m as passed: leading and inner blanks belong to the text.
+  SendNumsText(TextWord(no), {x1, y1, x2, y2}, m);
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -76,23 +74,22 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
   if (tol::Coincide(lx1, ly1, lx2, ly2)) return;
   if (NoDirection(tx2, ty2)) return;
   const bool blank = StripBlanks(m).empty();
-  std::u16string text = NumLine(u"cs", {tx1, ty1, tx2, ty2}, 26 + m.size());
-  text += u" \"";
+  SendAscii("msg");
+  SendNums("", {lx1, ly1, lx2, ly2});
   if (blank) {
     // A blank value reads as the measured length.
-    AppendFloatS(text,
-                 tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)));
+    std::string& text = NumLine("cs", {tx1, ty1, tx2, ty2});
+    text += " \"";
+    AppendFloatS(text, tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)));
+    SendAscii(text);
   } else {
-    text += m;
+    SendNumsText("cs", {tx1, ty1, tx2, ty2}, m);
   }
-  SendMem(u"msg");
-  SendNums(u"", {lx1, ly1, lx2, ly2});
-  SendMem(std::move(text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   if (tol::Coincide(x1, y1, x2, y2)) return;
-  SendNums(u"sl", {x1, y1, x2, y2});
+  SendNums("sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
@@ -100,7 +97,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
   if (tol::Coincide(x1, y1, x2, y2) || tol::Coincide(x2, y2, x3, y3) ||
       tol::Coincide(x3, y3, x1, y1))
     return;
-  SendNums(u"sl", {x1, y1, x2, y2, x3, y3});
+  SendNums("sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
@@ -119,7 +116,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
   } else if (tol::Coincide(x4, y4, x3, y3)) {
     S_Solid3(x1, y1, x2, y2, x3, y3);
   } else {
-    SendNums(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+    SendNums("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
   }
 }
 
@@ -127,33 +124,33 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
   if (!RoundShape(r, h)) return;
   if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-  SendNumsInt(u"sc", {x, y, r, h, ka, sa, da}, cod);
+  SendNumsInt("sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
   if (!RoundShape(r, h)) return;
   if (cod != 0 && cod != 100) return;
-  SendNumsInt(u"se", {x, y, r, h, ka, sa, da}, cod);
+  SendNumsInt("se", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!Ring(r, h, ri)) return;
-  SendNums(u"so", {x, y, r, h, ka, sa, da, ri});
+  SendNums("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!Ring(r, h, ri)) return;
-  SendNums(u"sg", {x, y, r, h, ka, sa, da, ri});
+  SendNums("sg", {x, y, r, h, ka, sa, da, ri});
 }
 
 // --- polylines -------------------------------------------------------------------
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { SendAscii("pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { SendAscii("#"); }
 
 void TJGdata::S_PLineReset() {
   t_PLineN = 0;
