@@ -446,6 +446,10 @@ class TJGdata {
   // their storage is reused; only the first r_TokN hold anything.
   std::array<std::u16string, 400> r_Tok;
   int32_t r_TokN = 0;
+  // Room in EntNo and in each entity array for as many records as the
+  // lines of body (ANSI or UTF-8 bytes, no mark) can add, so that they
+  // never move while the file is read.
+  void ReserveForLines(std::string_view body);
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // SendMem for a text or for an ASCII line, without a string of its own.
   void SendLine(std::u16string_view s);

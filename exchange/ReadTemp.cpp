@@ -168,6 +168,92 @@ bool CountFits(TCountTest t, int32_t count, int32_t n) {
   return false;
 }
 
+// The line word and the token count of a line of ANSI or UTF-8 bytes, as
+// CutTokens finds them in its decoded text: the bytes the scan treats
+// specially are ASCII, and no byte of a multi-byte character is one of them.
+// Only the first bytes of the word are kept.
+struct TLineShape {
+  std::array<char, 4> word{};
+  size_t wordLength = 0;
+  int32_t n = 0;
+
+  bool Is(std::string_view w) const {
+    return wordLength == w.size() && std::string_view(word.data(), w.size()) == w;
+  }
+};
+
+TLineShape ShapeOf(std::string_view line) {
+  TLineShape s;
+  int32_t cur = 0;
+  bool filled = false;  // the current slot holds something
+  bool lead = true;
+  const auto put = [&](char c) {
+    if (cur == 0 && s.wordLength++ < s.word.size()) s.word[s.wordLength - 1] = c;
+    filled = true;
+  };
+  for (const char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && !(lead && (c == ' ' || c == '"' || c == '='))) {
+      put(c);
+    } else if (lead && c == '"') {
+      lead = false;
+    } else if (lead && c == '=') {
+      put(c);
+      lead = false;
+    } else if (lead && (c == ' ' || c == '\t')) {
+      if (filled && cur < kSlots) {
+        ++cur;
+        filled = false;
+      }
+    }
+  }
+  s.n = std::min(cur, kSlots - 1) + 1;
+  return s;
+}
+
+// Kinds whose records a line of this shape may add; the rules decide which
+// one, if any, so the counts are upper bounds.
+void CountKinds(const TLineShape& s, std::array<int64_t, 16>& bound, int64_t& any) {
+  constexpr std::string_view kTextWords[] = {"ch", "cv", "cs", "cr", "co",
+                                             "cp", "ct", "ck", "cz", "c2"};
+  bool adds = false;
+  const auto count = [&](int32_t kind) {
+    ++bound[static_cast<size_t>(kind)];
+    adds = true;
+  };
+  const int32_t n = s.n;
+  if (n == 4) count(KIND_LINE);
+  if (s.Is("ci")) {
+    if (n == 4) count(KIND_CIRC);
+    if (n >= 8) count(KIND_ARC);
+  } else if (s.Is("pt")) {
+    if (n == 3) count(KIND_PNT);
+    if (n >= 6) count(KIND_MARK);
+  } else if (s.Is("BL")) {
+    if (n >= 4) count(KIND_BLK);
+  } else if (s.Is("sl")) {
+    if (n == 5 || n == 7 || n >= 9) count(KIND_SLD2);
+    if (n == 7 || n >= 9) count(KIND_SLD3);
+    if (n >= 9) count(KIND_SLD4);
+  } else if (n >= 9 && (s.Is("sc") || s.Is("se") || s.Is("so") || s.Is("sg"))) {
+    count(s.Is("sc") ? KIND_SLDC : s.Is("se") ? KIND_SLDE : s.Is("so") ? KIND_SLDO : KIND_SLDG);
+  } else if (n >= 6) {
+    for (const std::string_view w : kTextWords) {
+      if (!s.Is(w)) continue;
+      count(KIND_TEXT);
+      if (w == "cs") count(KIND_DIM);
+    }
+  }
+  if (adds) ++any;
+}
+
+template <class T>
+void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
+  if (more == 0) return;
+  const int64_t want = std::max<int64_t>(count, 0) + more + 999;
+  if (static_cast<int64_t>(v.capacity()) < want) v.reserve(static_cast<size_t>(want));
+}
+
 }  // namespace
 
 // One line in hand: its tokens, its count and the rule handlers. Handlers
@@ -595,6 +681,30 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
   TLineReader{*this, r_TokN}.Apply();
 }
 
+void TJGdata::ReserveForLines(std::string_view body) {
+  std::array<int64_t, 16> bound{};
+  int64_t any = 0;
+  ForEachLine(body.substr(0, body.find('\0')), [&](std::string_view line) {
+    CountKinds(ShapeOf(line), bound, any);
+  });
+  ReserveMore(EntNo, EntN, any);
+  ReserveMore(EntLine, EntLineN, bound[KIND_LINE]);
+  ReserveMore(EntCirc, EntCircN, bound[KIND_CIRC]);
+  ReserveMore(EntArc, EntArcN, bound[KIND_ARC]);
+  ReserveMore(EntText, EntTextN, bound[KIND_TEXT]);
+  ReserveMore(EntPnt, EntPntN, bound[KIND_PNT]);
+  ReserveMore(EntMark, EntMarkN, bound[KIND_MARK]);
+  ReserveMore(EntDim, EntDimN, bound[KIND_DIM]);
+  ReserveMore(EntBlk, EntBlkN, bound[KIND_BLK]);
+  ReserveMore(EntSld2, EntSld2N, bound[KIND_SLD2]);
+  ReserveMore(EntSld3, EntSld3N, bound[KIND_SLD3]);
+  ReserveMore(EntSld4, EntSld4N, bound[KIND_SLD4]);
+  ReserveMore(EntSldC, EntSldCN, bound[KIND_SLDC]);
+  ReserveMore(EntSldE, EntSldEN, bound[KIND_SLDE]);
+  ReserveMore(EntSldO, EntSldON, bound[KIND_SLDO]);
+  ReserveMore(EntSldG, EntSldGN, bound[KIND_SLDG]);
+}
+
 // True when an existing file was read and its lines interpreted. Bytes that
 // are not valid in the file's encoding are replaced, so a damaged byte costs
 // one character, never the selection.
@@ -604,7 +714,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   std::string bytes;
   if (!platform::ReadFileBytes(fn, bytes)) return false;
   std::size_t mark = 0;
-  MojiCode = DetectEncoding(bytes, mark) == TextEncoding::Utf8;
+  const TextEncoding encoding = DetectEncoding(bytes, mark);
+  MojiCode = encoding == TextEncoding::Utf8;
+  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
+    ReserveForLines(std::string_view(bytes).substr(mark));
   // Decoded a piece at a time: no UTF-16 copy of the whole file.
   ForEachDecodedLine(bytes,
                      [this](std::u16string_view line) { ReadTempLine(line); });

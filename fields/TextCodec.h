@@ -22,24 +22,35 @@ DecodedText DecodeText(std::string_view bytes);
 std::u16string Utf8ToUtf16(std::string_view bytes);
 std::string Utf16ToUtf8(std::u16string_view text);  // lone surrogate -> U+FFFD
 
-// Calls f(std::u16string_view line) for each line; lines end at CR LF, lone
-// CR or lone LF, and a final break does not start an empty line.
-template <class F>
-void ForEachLine(std::u16string_view text, F&& f) {
+// Calls f(line) for each line of text, as a view of the same kind; lines
+// end at CR LF, lone CR or lone LF, and a final break does not start an
+// empty line. The byte form serves counting before decoding.
+template <class Char, class F>
+void ForEachLineOf(std::basic_string_view<Char> text, F&& f) {
   size_t start = 0;
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
-    const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
+    const Char c = text[i];
+    if (c == Char('\r') || c == Char('\n')) {
       f(text.substr(start, i - start));
-      i += (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ? 2 : 1;
+      i += (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ? 2 : 1;
       start = i;
     } else {
       ++i;
     }
   }
   if (start < n) f(text.substr(start));
+}
+
+template <class F>
+void ForEachLine(std::u16string_view text, F&& f) {
+  ForEachLineOf(text, f);
+}
+
+template <class F>
+void ForEachLine(std::string_view bytes, F&& f) {
+  ForEachLineOf(bytes, f);
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text);
