@@ -15,23 +15,17 @@ namespace {
 constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 constexpr int32_t kDefaultPos = 50;
 
-// Characters that end a directory part; GetModuleFileNameW gives '\'.
-#ifdef _WIN32
-constexpr std::u16string_view kPathDelims = u"\\/:";
-#else
-constexpr std::u16string_view kPathDelims = u"/";
-#endif
 
 // The directory part of path, trailing separator included.
 std::u16string ExtractFilePath(const std::u16string& path) {
-  const size_t cut = path.find_last_of(kPathDelims);
+  const size_t cut = path.find_last_of(platform::PathDelimiters());
   return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
 }
 
 // path with the extension of its file name replaced by ext, or ext appended
 // when the file name has none.
 std::u16string ChangeFileExt(const std::u16string& path, std::u16string_view ext) {
-  const size_t nameStart = path.find_last_of(kPathDelims);
+  const size_t nameStart = path.find_last_of(platform::PathDelimiters());
   const size_t dot = path.find_last_of(u'.');
   const bool inName = dot != std::u16string::npos &&
                       (nameStart == std::u16string::npos || dot > nameStart);

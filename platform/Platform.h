@@ -10,6 +10,8 @@ namespace platform {
 
 // Full path of the running executable.
 std::u16string ExecutablePath();
+// The characters that end a directory part of a path.
+std::u16string_view PathDelimiters();
 
 // The entry hands the raw command line over once (POSIX: argv as UTF-8;
 // Windows reads its own command line and ignores these).

@@ -1203,7 +1203,7 @@ TEST(Loading, LineBreaksAndNul) {
          ExpectLine(d.EntLine[1], 5, 6, 7, 8);  // last line, no break after it
          EXPECT_EQ(d.EntLine[1].att.Col, 3);
        }},
-      {"nul.txt", false,
+      {"nul_char.txt", false,
        [](TJGdata& d) {
          EXPECT_EQ(d.Jikukaku, 2.5);
          ASSERT_EQ(IndexOf(d), (Kinds{{2, 0}}));

@@ -85,6 +85,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::u16string_view PathDelimiters() {
+  return u"/";
+}
+
 std::u16string ExecutablePath() {
   try {
     std::string buffer(256, '\0');

@@ -120,6 +120,11 @@ const DbcsEncoder& AnsiEncoder() {
 
 }  // namespace
 
+std::u16string_view PathDelimiters() {
+  // GetModuleFileNameW gives '\\'; '/' and a drive's ':' end a part too.
+  return u"\\/:";
+}
+
 std::u16string ExecutablePath() {
   try {
     std::wstring buffer(MAX_PATH, L'\0');

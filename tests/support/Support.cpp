@@ -11,13 +11,28 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Test paths are UTF-8 on both platforms; Windows would take a narrow path in
+// its ANSI code page.
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+}  // namespace
+
 TempDir::TempDir() {
   std::random_device rd;
   const fs::path base = fs::temp_directory_path();
   for (;;) {
     fs::path p = base / ("linecolor-test-" + std::to_string(rd()));
     if (fs::create_directory(p)) {
-      path_ = p.string();
+      path_ = Utf8Of(p);
       break;
     }
   }
@@ -25,7 +40,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ec;
-  fs::remove_all(path_, ec);
+  fs::remove_all(PathOf(path_), ec);
 }
 
 std::u16string TempDir::file16(const std::string& name) const {
@@ -33,12 +48,12 @@ std::u16string TempDir::file16(const std::string& name) const {
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
