@@ -661,9 +661,36 @@ const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
     {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0},
 };
 
+namespace {
+
+// The rules a line word can meet, by its first unit (ASCII; one list for
+// everything else and for the empty word), in the order of kRules: those
+// whose word starts with that unit, and the "contains" and "any word" rules.
+// A coordinate line tries two rules instead of all of them.
+using TRuleList = std::vector<uint8_t>;
+
+template <class Rules>
+std::array<TRuleList, 129> RulesByFirstUnit(const Rules& rules) {
+  std::array<TRuleList, 129> lists;
+  for (size_t c = 0; c < lists.size(); ++c) {
+    for (size_t k = 0; k < std::size(rules); ++k) {
+      const auto& r = rules[k];
+      const bool always = r.wordTest == TWordTest::Contains || r.wordTest == TWordTest::Any;
+      if (always || (c < 128 && !r.word.empty() && r.word[0] == c))
+        lists[c].push_back(static_cast<uint8_t>(k));
+    }
+  }
+  return lists;
+}
+
+}  // namespace
+
 void TJGdata::TLineReader::Apply() {
+  static const std::array<TRuleList, 129> byFirst = RulesByFirstUnit(kRules);
   const std::u16string_view w = Word();
-  for (const TRule& r : kRules) {
+  const size_t first = !w.empty() && w[0] < 128 ? w[0] : 128;
+  for (const uint8_t k : byFirst[first]) {
+    const TRule& r = kRules[k];
     if (WordFits(r.wordTest, r.word, w) && CountFits(r.countTest, r.count, n)) {
       (this->*r.act)(r.arg);
       return;
