@@ -745,8 +745,9 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   MojiCode = encoding == TextEncoding::Utf8;
   if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
     ReserveForLines(std::string_view(bytes).substr(mark));
-  // Decoded a piece at a time: no UTF-16 copy of the whole file.
-  ForEachDecodedLine(bytes,
-                     [this](std::u16string_view line) { ReadTempLine(line); });
-  return true;
+  // Decoded a piece at a time: no UTF-16 copy of the whole file. A file read
+  // only in part must not count as read: answering it would drop the rest of
+  // the selection.
+  return ForEachDecodedLine(
+      bytes, [this](std::u16string_view line) { ReadTempLine(line); });
 }

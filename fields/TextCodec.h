@@ -69,18 +69,18 @@ void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& ou
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
 
 // Calls f(std::u16string_view line) for each line of DecodeText(bytes), in
-// order, and returns the encoding. The ANSI code page and UTF-8 are decoded
-// a piece of lines at a time: a line break byte (or a NUL) is never part of a
-// character there, so the pieces decode to exactly the units of the whole.
-// UTF-16 is decoded whole. A piece that decodes to nothing (the platform
-// ran out of memory) ends the reading there.
+// order. The ANSI code page and UTF-8 are decoded a piece of lines at a
+// time: a line break byte (or a NUL) is never part of a character there, so
+// the pieces decode to exactly the units of the whole. UTF-16 is decoded
+// whole. False when a piece decodes to nothing (the platform ran out of
+// memory): the lines given so far are then only part of the text.
 template <class F>
-TextEncoding ForEachDecodedLine(std::string_view bytes, F&& f) {
+bool ForEachDecodedLine(std::string_view bytes, F&& f) {
   std::size_t mark = 0;
   const TextEncoding encoding = DetectEncoding(bytes, mark);
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
     ForEachLine(DecodeText(bytes).text, f);
-    return encoding;
+    return true;
   }
   constexpr std::size_t kPieceBytes = 64 * 1024;
   const std::string_view body = bytes.substr(mark);
@@ -88,7 +88,7 @@ TextEncoding ForEachDecodedLine(std::string_view bytes, F&& f) {
   for (std::size_t from = 0; from < body.size();) {
     const std::size_t end = PieceEnd(body, from, kPieceBytes);
     DecodeBody(encoding, body.substr(from, end - from), piece);
-    if (piece.empty()) break;
+    if (piece.empty()) return false;
     // A NUL ends the text.
     const std::size_t nul = piece.find(char16_t{0});
     if (nul != std::u16string::npos) piece.resize(nul);
@@ -96,7 +96,7 @@ TextEncoding ForEachDecodedLine(std::string_view bytes, F&& f) {
     if (nul != std::u16string::npos) break;
     from = end;
   }
-  return encoding;
+  return true;
 }
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI

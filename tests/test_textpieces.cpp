@@ -18,7 +18,10 @@ constexpr size_t kPiece = 64 * 1024;  // the piece size of ForEachDecodedLine
 
 std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
   std::vector<std::u16string> lines;
-  enc = ForEachDecodedLine(bytes, [&lines](std::u16string_view l) { lines.emplace_back(l); });
+  size_t mark = 0;
+  enc = DetectEncoding(bytes, mark);
+  EXPECT_TRUE(ForEachDecodedLine(
+      bytes, [&lines](std::u16string_view l) { lines.emplace_back(l); }));
   return lines;
 }
 
