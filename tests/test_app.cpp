@@ -16,12 +16,9 @@
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
 #include "tests/Probe.h"
+#include "tests/support/Bom.h"
+#include "tests/support/FormRig.h"
 #include "tests/support/Support.h"
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 struct TForm1Probe {
   static void ConvCurLay(TForm1& f, int32_t c) { f.ConvCurLay(c); }
@@ -35,96 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using P = TJGdataProbe;
+using testsupport::FormRig;
 using testsupport::FromUtf8;
+using testsupport::kBom;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-const std::string kBom = "\xEF\xBB\xBF";
-
-// Records what the form asks of its window; Close runs the close handler as
-// a real window does.
-class FakeWindow final : public TFormWindow {
- public:
-  std::vector<std::string> calls;
-  std::function<void()> beforeClose;  // looks at the form as Close begins
-
-  void Attach(TFormEvents& events) override { events_ = &events; }
-  void Minimize() override { calls.push_back("minimize"); }
-  void SetLabelText(std::u16string_view text) override {
-    calls.push_back("label " + testsupport::ToUtf8(std::u16string(text)));
-  }
-  int32_t GetLeft() const override { return left_; }
-  int32_t GetTop() const override { return top_; }
-  void SetLeft(int32_t v) override {
-    left_ = v;
-    calls.push_back("left " + std::to_string(v));
-  }
-  void SetTop(int32_t v) override {
-    top_ = v;
-    calls.push_back("top " + std::to_string(v));
-  }
-  void Close() override {
-    calls.push_back("close");
-    if (beforeClose) beforeClose();
-    TCloseAction action = TCloseAction::caHide;
-    events_->FormClose(nullptr, action);
-  }
-
-  // Sets the position without logging it, as a user moving the window.
-  void MoveTo(int32_t left, int32_t top) {
-    left_ = left;
-    top_ = top;
-  }
-
- private:
-  TFormEvents* events_ = nullptr;
-  int32_t left_ = 0;
-  int32_t top_ = 0;
-};
-
-// A form in a scratch directory: the program is <dir>/<exeName>, its
-// parameters are params.
-struct FormRig {
-  TempDir dir;
-  FakeWindow* window = nullptr;
-  std::unique_ptr<TForm1> form;
-  // The parameter numbers the form asked for, in order.
-  std::shared_ptr<std::vector<int>> paramsAsked = std::make_shared<std::vector<int>>();
-
-  explicit FormRig(std::vector<std::string> params = {},
-                   const std::string& exeName = "linecolor") {
-    auto w = std::make_unique<FakeWindow>();
-    window = w.get();
-    const std::u16string exe = dir.file16(exeName);
-    TProcessInfo process{
-        [exe] { return exe; },
-        [params, asked = paramsAsked](int n) {
-          asked->push_back(n);
-          return n >= 1 && static_cast<size_t>(n) <= params.size()
-                     ? FromUtf8(params[static_cast<size_t>(n) - 1])
-                     : std::u16string();
-        }};
-    form = std::make_unique<TForm1>(std::move(w), std::move(process));
-  }
-
-  std::string TempPath() const { return dir.file("JWC_TEMP.TXT"); }
-  std::string DatPath() const { return dir.file("linecolor.dat"); }
-
-  // Runs the close sequence on a model that setup prepares, as FormShow
-  // leaves it: paths set, OKflag true, output state reset.
-  std::string CloseWith(const std::function<void(TJGdata&)>& setup) {
-    form->AppPath = FromUtf8(dir.path() + "/");
-    form->DatFile = FromUtf8(DatPath());
-    form->OKflag = true;
-    form->JG = std::make_unique<TJGdata>();
-    setup(*form->JG);
-    form->JG->S_Init();
-    TCloseAction action = TCloseAction::caHide;
-    form->FormClose(nullptr, action);
-    return ReadBytes(TempPath());
-  }
-};
 
 // Lines as the answer holds them in the ANSI code page: each ended by CR LF.
 std::string Crlf(const std::vector<std::string>& lines) {
@@ -251,23 +164,6 @@ TEST(FormShow, ReadsTheExchangeFileBesideTheProgramAndAnswersInItsEncoding) {
                          "0 0 10 0"}));
 }
 
-#ifndef _WIN32
-// A file that exists but cannot be read, even by root: reading the own
-// process memory at offset 0 fails with EIO.
-TEST(FormShow, UnreadableExchangeFileIsLeftAsTheHostWroteIt) {
-  FormRig rig({"7", "1"});
-  fs::create_symlink("/proc/self/mem", rig.TempPath());
-  bool okAtClose = true;
-  rig.window->beforeClose = [&] { okAtClose = rig.form->OKflag; };
-  rig.form->FormShow(nullptr);
-  EXPECT_FALSE(okAtClose);
-  ASSERT_TRUE(fs::is_symlink(rig.TempPath()));
-  EXPECT_EQ(fs::read_symlink(rig.TempPath()), fs::path("/proc/self/mem"));
-  EXPECT_EQ(rig.form->JG, nullptr);
-  EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "50\r\n50\r\n");
-}
-#endif
-
 // A directory is no file: the exchange file counts as missing, the answer
 // cannot be written, and the directory is not touched.
 TEST(FormShow, DirectoryNamedLikeTheExchangeFileCountsAsMissing) {
@@ -361,25 +257,6 @@ TEST(PositionFile, UnwritableDirectoryInPlaceOfTheFileIsLeftAlone) {
   rig.form->SaveDatFile();
   EXPECT_TRUE(fs::is_directory(rig.DatPath()));
 }
-
-#ifndef _WIN32
-// A write that fails half way must not leave a cut position file behind.
-TEST(PositionFile, FileCutByAFailedWriteIsDeleted) {
-  FormRig rig;
-  rig.form->DatFile = FromUtf8(rig.DatPath());
-  rig.window->MoveTo(12345, 67890);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 5;  // the mark and two digits fit, the rest does not
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  rig.form->SaveDatFile();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(fs::exists(rig.DatPath()));
-}
-#endif
 
 // ---------------------------------------------------------------------------
 // Close sequence and buttons

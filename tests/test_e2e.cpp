@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RunProgram.h"
+#include "tests/support/Bom.h"
+#include "tests/support/Installed.h"
 #include "tests/support/Support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::FixturePath;
+using testsupport::Installed;
+using testsupport::kBom;
+using testsupport::kDefaultDat;
 using testsupport::ReadBytes;
-using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-const std::string kBom = "\xEF\xBB\xBF";
-const std::string kDefaultDat = kBom + "50\r\n50\r\n";
 
 std::string Utf16LE(const std::u16string& s) {
   std::string out;
@@ -32,38 +33,6 @@ std::string Utf16LE(const std::u16string& s) {
   }
   return out;
 }
-
-std::string FixturePath(const std::string& name) {
-  return std::string(FIXTURE_DIR) + "/e2e/" + name;
-}
-
-// The program installed in a directory of its own, run from another one.
-class Installed {
- public:
-  Installed() {
-    const fs::path built = fs::path(PROGRAM_DIR) / testsupport::ProgramFileName();
-    fs::copy_file(built, Program());
-  }
-
-  int Run(const std::vector<std::string>& args) {
-    return testsupport::RunProgram(Program(), args, elsewhere_.path());
-  }
-
-  std::string Program() const { return home_.file(testsupport::ProgramFileName()); }
-  std::string Temp() const { return home_.file("JWC_TEMP.TXT"); }
-  std::string Dat() const { return home_.file("linecolor.dat"); }
-  // Nothing may be read or written in the working directory.
-  bool WorkDirUntouched() const { return fs::is_empty(elsewhere_.path()); }
-
-  void PutFixture(const std::string& name, const std::string& as) const {
-    ASSERT_TRUE(fs::is_regular_file(FixturePath(name))) << name;
-    fs::copy_file(FixturePath(name), as);
-  }
-
- private:
-  TempDir home_;
-  TempDir elsewhere_;
-};
 
 struct AnswerCase {
   const char* name;
@@ -167,21 +136,5 @@ TEST(EndToEnd, UnwritablePositionFileLeavesTheAnswerIntact) {
   EXPECT_TRUE(fs::is_directory(app.Dat()));
   EXPECT_EQ(ReadBytes(app.Temp()), ReadBytes(FixturePath("mode1.cp932.expected")));
 }
-
-#ifndef _WIN32
-// JWC_TEMP.TXT exists but cannot be read, also by root: it leads to the
-// program's own memory, whose first page is unmapped, so reading fails with
-// EIO. Answering would replace the user's selection with nothing; the file
-// must stay as the host left it, and the position is still saved.
-TEST(EndToEnd, UnreadableExchangeFileIsNotAnswered) {
-  Installed app;
-  fs::create_symlink("/proc/self/mem", app.Temp());
-  ASSERT_EQ(app.Run({"2", "1"}), 0);
-  ASSERT_TRUE(fs::is_symlink(app.Temp()));
-  EXPECT_EQ(fs::read_symlink(app.Temp()), fs::path("/proc/self/mem"));
-  EXPECT_EQ(ReadBytes(app.Dat()), kDefaultDat);
-  EXPECT_TRUE(app.WorkDirUntouched());
-}
-#endif
 
 }  // namespace

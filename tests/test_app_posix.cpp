@@ -1,0 +1,53 @@
+// TForm1 against failures only a POSIX system can stage: an exchange file
+// that exists but cannot be read, and a file size limit that cuts a write.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "tests/support/Bom.h"
+#include "tests/support/FormRig.h"
+#include "tests/support/Support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FormRig;
+using testsupport::FromUtf8;
+using testsupport::kBom;
+using testsupport::ReadBytes;
+
+// A file that exists but cannot be read, even by root: reading the own
+// process memory at offset 0 fails with EIO.
+TEST(FormShow, UnreadableExchangeFileIsLeftAsTheHostWroteIt) {
+  FormRig rig({"7", "1"});
+  fs::create_symlink("/proc/self/mem", rig.TempPath());
+  bool okAtClose = true;
+  rig.window->beforeClose = [&] { okAtClose = rig.form->OKflag; };
+  rig.form->FormShow(nullptr);
+  EXPECT_FALSE(okAtClose);
+  ASSERT_TRUE(fs::is_symlink(rig.TempPath()));
+  EXPECT_EQ(fs::read_symlink(rig.TempPath()), fs::path("/proc/self/mem"));
+  EXPECT_EQ(rig.form->JG, nullptr);
+  EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "50\r\n50\r\n");
+}
+
+// A write that fails half way must not leave a cut position file behind.
+TEST(PositionFile, FileCutByAFailedWriteIsDeleted) {
+  FormRig rig;
+  rig.form->DatFile = FromUtf8(rig.DatPath());
+  rig.window->MoveTo(12345, 67890);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 5;  // the mark and two digits fit, the rest does not
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  rig.form->SaveDatFile();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(fs::exists(rig.DatPath()));
+}
+
+}  // namespace
