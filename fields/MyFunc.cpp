@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -93,6 +94,29 @@ std::size_t ScanFloat(std::u16string_view s, bool& negative) {
     while (i < s.size() && IsDigit(s[i])) ++i;
   }
   return i == s.size() ? start : std::u16string_view::npos;
+}
+
+constexpr std::array<double, 16> kExact10{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A body of the float form with no exponent and at most 15 digits, read
+// without from_chars: its digits m and the places k after the point are
+// exact Doubles, and one division rounds m / 10^k to the nearest Double,
+// as from_chars does. Empty for any other body.
+std::optional<double> PlainDecimal(std::u16string_view body) {
+  uint64_t m = 0;
+  int digits = 0;
+  int places = -1;  // -1 until the point
+  for (const char16_t c : body) {
+    if (c == u'.') {
+      places = 0;
+      continue;
+    }
+    if (!IsDigit(c) || ++digits > 15) return std::nullopt;
+    m = m * 10 + static_cast<uint64_t>(c - u'0');
+    if (places >= 0) ++places;
+  }
+  return static_cast<double>(m) / kExact10[static_cast<std::size_t>(std::max(places, 0))];
 }
 
 // The digits and exponent of FloatToStrS: |x| = 0.d1..dn x 10^E.
@@ -189,7 +213,12 @@ char* WriteShortDecimal(char* o, double magnitude) {
   for (size_t k = 0; k < kPow10.size(); ++k) {
     const double scaled = magnitude * kPow10[k];
     if (scaled >= 1e15) return nullptr;
-    const double whole = std::nearbyint(scaled);
+    // Nearest whole number, ties to even: below 2^52 adding 2^52 leaves no
+    // fraction bits.
+    const double whole = (scaled + 0x1p52) - 0x1p52;
+    // Equal after the division only if scaled lies within about 2.2e-16 of
+    // whole, relatively; the cheap test spares most divisions.
+    if (std::fabs(scaled - whole) > scaled * 1e-15) continue;
     if (whole / kPow10[k] != magnitude) continue;
     std::array<char, 24> digits{};
     const auto r = std::to_chars(digits.data(), digits.data() + digits.size(),
@@ -273,6 +302,7 @@ double StrToFloatZ(std::u16string_view s) {
   // ASCII copy without the sign (from_chars takes no "+"); short numbers,
   // the usual case on the reading path, stay on the stack.
   const std::u16string_view body = s.substr(start);
+  if (const auto v = PlainDecimal(body)) return negative ? -*v : *v;
   std::array<char, 64> small{};
   std::string large;
   char* ascii = small.data();

@@ -214,6 +214,28 @@ TEST(StrToFloatZ, NegativeZeroKeepsItsSign) {
   EXPECT_FALSE(std::signbit(StrToFloatZ(u"0")));
 }
 
+// Plain decimals of every length up to 17 digits and every place of the
+// point give the Double nearest to the decimal, as the standard parser does.
+TEST(StrToFloatZ, PlainDecimalsReadAsTheNearestDouble) {
+  std::mt19937_64 rng(20240601);
+  for (int round = 0; round < 200000; ++round) {
+    const int digits = 1 + static_cast<int>(rng() % 17);
+    const int places = static_cast<int>(rng() % static_cast<uint64_t>(digits + 1));
+    std::string ascii;
+    for (int k = 0; k < digits; ++k) {
+      if (k == digits - places) ascii += '.';
+      ascii += static_cast<char>('0' + rng() % 10);
+    }
+    if (places == 0 && rng() % 2 == 0) ascii += '.';
+    double expected = 0.0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), expected);
+    const std::u16string text(ascii.begin(), ascii.end());
+    SCOPED_TRACE(ascii);
+    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(text)), std::bit_cast<uint64_t>(expected));
+    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(u"-" + text)), std::bit_cast<uint64_t>(-expected));
+  }
+}
+
 // ------------------------------------------------------------- FloatToStrS
 
 struct FloatTextCase {
