@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -54,19 +56,53 @@ class FileDescriptor {
   int fd_;
 };
 
+// Reads up to size bytes into to; the count read, or -1 on an error.
+ssize_t ReadSome(int fd, char* to, std::size_t size) {
+  std::size_t have = 0;
+  while (have < size) {
+    const ssize_t got = ::read(fd, to + have, size - have);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    have += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(have);
+}
+
+// Asks for large pages under a big buffer before its first touch: a large
+// exchange file otherwise costs one page fault per 4 KB, which on a virtual
+// machine is much of the reading time. Only advice; nothing depends on it.
+void AdviseLargePages(char* data, std::size_t size) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  if (size < 2 * kLarge) return;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 bool ReadAll(int fd, std::string& out) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  // A regular file is read straight into the string, sized by its length;
+  // whatever follows (a file that grew, a pipe) comes a piece at a time.
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    out.reserve(size);
+    AdviseLargePages(out.data(), size);
+    out.resize(size);
+    const ssize_t got = ReadSome(fd, out.data(), size);
+    if (got < 0) return false;
+    out.resize(static_cast<std::size_t>(got));
+    if (out.size() < size) return true;  // the end came early
+  }
   char chunk[65536];
   for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
+    if (got < 0) return false;
     out.append(chunk, static_cast<std::size_t>(got));
+    if (got < static_cast<ssize_t>(sizeof chunk)) return true;
   }
 }
 
