@@ -9,38 +9,13 @@
 
 #include "exchange/JwwGaibu.h"
 #include "tests/Probe.h"
+#include "tests/support/OutputCases.h"
 #include "tests/support/Support.h"
 
 using P = TJGdataProbe;
-using Lines = std::vector<std::string>;
-
-namespace {
-
-Lines Out(const TJGdata& d) {
-  Lines v;
-  for (int32_t i = 0; i < d.t_MemN; ++i)
-    v.push_back(testsupport::ToUtf8(d.t_Mem[static_cast<size_t>(i)]));
-  return v;
-}
-
-struct Case {
-  const char* name;
-  void (*run)(TJGdata&);
-  Lines want;
-};
-
-// Each sequence runs on a fresh object right after S_Init.
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TJGdata d;
-    d.S_Init();
-    c.run(d);
-    EXPECT_EQ(Out(d), c.want);
-  }
-}
-
-}  // namespace
+using testsupport::Lines;
+using testsupport::Out;
+using testsupport::RunCases;
 
 TEST(OutputAttr, LayerGroupsAndLayers) {
   RunCases({
