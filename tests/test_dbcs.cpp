@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/DbcsCodec.h"
+#include "tests/support/Support.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -20,25 +21,8 @@ using platform::DbcsDecoder;
 using platform::DbcsEncoder;
 using platform::DbcsLayout;
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-    out += ' ';
-  }
-  return out;
-}
-
-std::string Units(std::u16string_view text) {
-  std::string out;
-  for (const char16_t c : text) {
-    out += Hex(std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)});
-  }
-  return out;
-}
+using testsupport::Hex;
+using testsupport::Units;
 
 // A few codes of CP932, answered the way a platform converter answers:
 // Windows maps 0x80, 0xA0 and 0xFD to U+0080 and private-use characters and

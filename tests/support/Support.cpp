@@ -58,6 +58,26 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::u16string FromUtf8(const std::string& s) { return Utf8ToUtf16(s); }
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+    out += ' ';
+  }
+  return out;
+}
+
+std::string Units(std::u16string_view text) {
+  std::string out;
+  for (const char16_t c : text) {
+    out += Hex(std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)});
+  }
+  return out;
+}
 std::string ToUtf8(const std::u16string& s) { return Utf16ToUtf8(s); }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -23,6 +24,10 @@ class TempDir {
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::u16string FromUtf8(const std::string& s);
+// Bytes as "81 40 ", code units as their two bytes each, for readable
+// failure messages.
+std::string Hex(std::string_view bytes);
+std::string Units(std::u16string_view text);
 std::string ToUtf8(const std::u16string& s);
 
 }  // namespace testsupport
