@@ -1,8 +1,10 @@
-// The built program against an exchange file that exists but cannot be
-// read, which only a POSIX system can stage.
+// The built program where only a POSIX system can stage the case: an
+// exchange file that exists but cannot be read, and the sanitized build.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "tests/support/Installed.h"
 #include "tests/support/Support.h"
@@ -29,3 +31,26 @@ TEST(EndToEnd, UnreadableExchangeFileIsNotAnswered) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// In the sanitized build the end-to-end tests must run a sanitized program,
+// or a fault in it would pass unseen. Asked to, such a program writes its
+// allocator statistics at exit into the log named here; a plain one does
+// not.
+TEST(EndToEnd, SanitizedBuildRunsSanitizedProgram) {
+  Installed app;
+  testsupport::TempDir logs;
+  const std::string log = logs.file("asan");
+  ASSERT_EQ(setenv("ASAN_OPTIONS", ("atexit=1:log_path=" + log).c_str(), 1), 0);
+  const int code = app.Run({"2", "1"});
+  unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(code, 0);
+  std::string listed;
+  for (const auto& e : fs::directory_iterator(logs.path())) listed += ReadBytes(e.path().string());
+  EXPECT_NE(listed.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
+#endif
