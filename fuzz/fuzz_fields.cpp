@@ -1,4 +1,4 @@
-// The number helpers on arbitrary text, each against a plain reading of its
+// The field helpers on arbitrary text, each against a plain reading of its
 // rules, and the round trip of the written number form:
 // StrToFloatZ(FloatToStrS(x)) is x rounded to 15 significant digits.
 #include <array>
@@ -154,6 +154,50 @@ void CheckRoundTrip(double x) {
   if (!SameDouble(back, RoundTo15(x))) Fail("round trip", written);
 }
 
+// The text helpers on any code units, positions and lengths.
+void CheckTextHelpers(std::u16string_view s, int32_t a, int32_t b) {
+  const auto size = static_cast<int32_t>(s.size());
+  if (StrLength(s) != size) Fail("StrLength", s);
+
+  const std::u16string from = a < 0 ? std::u16string(s)
+                              : a >= size ? std::u16string()
+                                          : std::u16string(s.substr(static_cast<size_t>(a)));
+  if (MidFrom(s, a) != from) Fail("MidFrom", s);
+
+  const int32_t start = a < 0 ? 0 : a;
+  std::u16string mid;
+  if (start < size && b > 0) mid = s.substr(static_cast<size_t>(start), static_cast<size_t>(b));
+  if (MidLen(s, a, b) != mid) Fail("MidLen", s);
+
+  const std::u16string_view sub = s.substr(0, static_cast<size_t>(b & 3));
+  const std::u16string_view hay = s.substr(sub.size());
+  const size_t at = hay.find(sub);
+  const int32_t pos = sub.empty() || hay.empty() || at == std::u16string_view::npos
+                          ? -1
+                          : static_cast<int32_t>(at);
+  if (PosZ(sub, hay) != pos) Fail("PosZ", s);
+
+  std::u16string stripped;
+  for (const char16_t c : s) {
+    if (c != u'\u3000' && c > u' ') stripped += c;
+  }
+  if (StripBlanks(s) != stripped) Fail("StripBlanks", s);
+
+  const std::u16string one = a >= 0 && a < size ? std::u16string(1, s[static_cast<size_t>(a)])
+                                                : std::u16string();
+  if (CharAt(s, a) != one) Fail("CharAt", s);
+
+  // Compared as whole texts, in code-unit order.
+  const bool half = (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
+  if (IsHalfWidth(s) != half) Fail("IsHalfWidth", s);
+
+  const int32_t kind = s.empty() ? 0
+                       : s[0] >= 0xD800 && s[0] <= 0xDBFF ? 1
+                       : s[0] >= 0xDC00 && s[0] <= 0xDFFF ? 2
+                                                          : 0;
+  if (SurrogateKind(s) != kind) Fail("SurrogateKind", s);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -174,6 +218,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double bits = 0.0;
     std::memcpy(&bits, data, sizeof bits);
     CheckRoundTrip(bits);
+  }
+
+  // Two small numbers, then the rest as UTF-16 code units, so that
+  // surrogates and full-width forms are reached too.
+  if (size >= 2) {
+    std::u16string units;
+    for (size_t k = 2; k + 1 < size; k += 2) {
+      units.push_back(static_cast<char16_t>(data[k] | data[k + 1] << 8));
+    }
+    CheckTextHelpers(units, static_cast<int8_t>(data[0]), static_cast<int8_t>(data[1]));
   }
   return 0;
 }
