@@ -1,32 +1,99 @@
 #include "tests/support/RunProgram.h"
 
 #include <cerrno>
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "tests/support/RunProgram_posix.h"
+
 namespace testsupport {
 
-std::string ProgramFileName() { return "linecolor"; }
+namespace {
 
-int RunProgram(const std::string& program, const std::vector<std::string>& args,
-               const std::string& workDir) {
+// Leaves root for kNobodyId: groups first, while the right to change them
+// is still there. False when any step fails.
+bool DropToNobody() {
+  const auto id = static_cast<gid_t>(kNobodyId);
+  return setgroups(0, nullptr) == 0 && setgid(id) == 0 && setuid(static_cast<uid_t>(id)) == 0 &&
+         getuid() == id && geteuid() == id;
+}
+
+// Forks the program in workDir; the child's pid, or -1. A child that cannot
+// drop its rights or start the program ends with 126 or 127.
+pid_t Start(const std::string& program, const std::vector<std::string>& args,
+            const std::string& workDir, bool unprivileged) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
   const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (unprivileged && geteuid() == 0 && !DropToNobody()) _exit(126);
+  if (chdir(workDir.c_str()) == 0) execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+RunResult Outcome(int status, const rusage& usage) {
+  RunResult r;
+  r.peakRssKiB = usage.ru_maxrss;
+  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  return r;
+}
+
+}  // namespace
+
+std::string ProgramFileName() { return "linecolor"; }
+
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workDir) {
+  const pid_t pid = Start(program, args, workDir, false);
   if (pid < 0) return -1;
-  if (pid == 0) {
-    if (chdir(workDir.c_str()) == 0) execv(program.c_str(), argv.data());
-    _exit(127);
-  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+RunResult RunProgramWatched(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workDir, const RunLimits& limits) {
+  const pid_t pid = Start(program, args, workDir, limits.unprivileged);
+  if (pid < 0) return {};
+  const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
+  // Polled, with a pause that grows from 1 ms to 50 ms: short runs end
+  // quickly, long ones cost little.
+  auto pause = std::chrono::milliseconds(1);
+  bool killed = false;
+  for (;;) {
+    int status = 0;
+    rusage usage{};
+    const pid_t got = wait4(pid, &status, killed ? 0 : WNOHANG, &usage);
+    if (got == pid) {
+      RunResult r = Outcome(status, usage);
+      r.timedOut = killed;
+      if (killed) r.exitCode = -1;
+      return r;
+    }
+    if (got < 0 && errno != EINTR) return {};
+    if (got == 0 && std::chrono::steady_clock::now() >= deadline) {
+      kill(pid, SIGKILL);
+      killed = true;
+      continue;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace testsupport

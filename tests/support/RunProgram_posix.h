@@ -1,0 +1,39 @@
+// Starting the built program on POSIX under watch: a time limit that kills a
+// hung run, the run's peak memory, and a run as the unprivileged user where
+// the tests run as root (for whom file modes stop nothing).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// User and group id of "nobody", taken by unprivileged runs under root.
+inline constexpr unsigned kNobodyId = 65534;
+
+struct RunLimits {
+  // A run still going after this is killed and reported as timed out.
+  std::chrono::seconds timeout{120};
+  // Under root, run as user and group kNobodyId with no supplementary
+  // groups; as any other user, run as that user.
+  bool unprivileged = false;
+};
+
+struct RunResult {
+  int exitCode = -1;   // -1: not started, killed or ended by a signal
+  int signal = 0;      // the signal that ended the run, 0 for none
+  bool timedOut = false;
+  // The child's peak resident set, wait4's ru_maxrss. Linux also counts the
+  // pages of the test process that the child held between fork and exec, so
+  // this is an upper bound of the program's own peak.
+  long peakRssKiB = 0;
+};
+
+RunResult RunProgramWatched(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workDir, const RunLimits& limits);
+
+// Whether an unprivileged run drops to kNobodyId.
+bool RunsAsRoot();
+
+}  // namespace testsupport
