@@ -822,7 +822,6 @@ TEST(ExchangeFile, DirectoryIsLeftAlone) {
   }
 }
 
-// KNOWN FAULT: fails against the current program, which waits for ever.
 // A named pipe in place of JWC_TEMP.TXT or of the position file is no file:
 // nothing is read from it, and opening it to write an answer or a position
 // must not wait for a reader that never comes. The run must end by itself,

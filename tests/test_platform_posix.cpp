@@ -2,6 +2,7 @@
 // line, the executable's path and the keyboard.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -290,9 +291,21 @@ TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
   EXPECT_TRUE(platform::RemoveFile(fn));
 }
 
-TEST(Files, WriteFailsOnAFullDevice) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  EXPECT_FALSE(platform::WriteFileBytes(u"/dev/full", "hq\r\n"));
+// Only a regular file is read or written: a device would swallow the answer
+// or fail it, and a named pipe would wait for its other end for ever.
+TEST(Files, DevicesAndPipesAreNoFiles) {
+  testsupport::TempDir dir;
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const std::u16string pipe16 = dir.file16("pipe");
+  std::string read = "x";
+  EXPECT_FALSE(platform::ReadFileBytes(pipe16, read));
+  EXPECT_EQ(read, "");
+  EXPECT_FALSE(platform::WriteFileBytes(pipe16, "hq\r\n"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  for (const char16_t* device : {u"/dev/full", u"/dev/null"}) {
+    EXPECT_FALSE(platform::WriteFileBytes(device, "hq\r\n"));
+  }
 }
 
 TEST(Files, NoWriteIntoAReadOnlyDirectory) {

@@ -82,12 +82,18 @@ void AdviseLargePages(char* data, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+bool IsRegular(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ReadAll(int fd, std::string& out) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  // A regular file is read straight into the string, sized by its length;
-  // whatever follows (a file that grew, a pipe) comes a piece at a time.
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (::fstat(fd, &st) != 0) return false;
+  // Read straight into the string, sized by the file's length; whatever
+  // follows (a file that grew, one whose length says nothing, as in /proc)
+  // comes a piece at a time.
+  if (st.st_size > 0) {
     const auto size = static_cast<std::size_t>(st.st_size);
     out.reserve(size);
     AdviseLargePages(out.data(), size);
@@ -180,9 +186,10 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
     out.clear();
     std::string native;
     if (!ToNativePath(path, native)) return false;
-    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a named pipe would wait here for a writer.
+    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return false;
-    if (ReadAll(fd.get(), out)) return true;
+    if (IsRegular(fd.get()) && ReadAll(fd.get(), out)) return true;
   } catch (const std::exception&) {
   }
   out.clear();
@@ -194,8 +201,11 @@ bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     std::string native;
     if (!ToNativePath(path, native)) return false;
-    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) return false;
+    // Only a regular file holds what was written to it; a named pipe would
+    // wait for a reader, a device swallow the bytes. Nothing is cut before
+    // that is known.
+    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.valid() || !IsRegular(fd.get()) || ::ftruncate(fd.get(), 0) != 0) return false;
     const bool written = WriteAll(fd.get(), bytes);
     const bool closed = fd.close();
     return written && closed;
