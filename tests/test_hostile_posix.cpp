@@ -745,15 +745,17 @@ TEST(Permissions, ReadOnlyExchangeFileInReadOnlyDirectoryStays) {
   EXPECT_TRUE(rig.WorkDirUntouched());
 }
 
-// A read-only exchange file in a writable directory: writing fails, and a
-// file whose writing failed is deleted where the file system allows it.
-TEST(Permissions, ReadOnlyExchangeFileInWritableDirectoryIsDeleted) {
+// A read-only exchange file in a writable directory: writing fails before
+// anything is cut, so the file still holds the host's selection and is kept,
+// as Windows keeps a read-only file. The host finds its own file, as after a
+// cancel, instead of none.
+TEST(Permissions, ReadOnlyExchangeFileInWritableDirectoryStays) {
   Rig rig;
   WriteBytes(rig.Temp(), kSelection);
   SetMode(rig.Temp(), kReadOnlyFile);
   SetMode(rig.Home(), fs::perms::all);
   ExpectSoundRun(rig.Run(kAsRead, true), kSelection.size());
-  EXPECT_FALSE(fs::exists(rig.Temp()));
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelection));
   EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
   EXPECT_TRUE(rig.WorkDirUntouched());
 }

@@ -221,7 +221,13 @@ bool RemoveFile(const std::u16string& path) {
     // A link is removed itself, as Windows does, but not one that leads to a
     // directory: that is no file to delete.
     struct stat st {};
-    if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (::stat(native.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return false;
+      // Nor a file this process may not write, as Windows keeps a read-only
+      // one: a write that failed could not have cut it, so it still holds
+      // what its owner put there.
+      if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    }
     return ::unlink(native.c_str()) == 0;
   } catch (const std::exception&) {
     return false;
