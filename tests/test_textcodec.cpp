@@ -8,6 +8,7 @@
 
 #include "fields/TextCodec.h"
 #include "platform/Platform.h"
+#include "tests/support/Support.h"
 
 namespace {
 
@@ -15,23 +16,8 @@ using namespace std::string_view_literals;
 
 constexpr char16_t R = 0xFFFD;  // replacement character
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-    out += ' ';
-  }
-  return out;
-}
-
-std::string Units(std::u16string_view text) {
-  std::string out;
-  for (const char16_t c : text) out += Hex(std::string{static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)});
-  return out;
-}
+using testsupport::Hex;
+using testsupport::Units;
 
 // --------------------------------------------------------------- DecodeText
 
