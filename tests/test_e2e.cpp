@@ -4,7 +4,6 @@
 // behind are compared with answers worked out by hand (tests/fixtures/e2e).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -12,12 +11,14 @@
 #include <vector>
 
 #include "tests/support/Bom.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Installed.h"
 #include "tests/support/Support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CaseName;
 using testsupport::FixturePath;
 using testsupport::Installed;
 using testsupport::kBom;
@@ -68,16 +69,6 @@ const AnswerCase kAnswerCases[] = {
 
 // gtest shows a case by its name.
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
-
-// Test names from case names: letters and digits only.
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string out;
-  for (const char ch : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-  }
-  return out;
-}
 
 class Answer : public testing::TestWithParam<AnswerCase> {};
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/Bom.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/Installed.h"
 #include "tests/support/RunProgram_posix.h"
 #include "tests/support/Support.h"
@@ -30,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CaseName;
 using namespace std::string_literals;
 using testsupport::Hex;
 using testsupport::Installed;
@@ -169,16 +170,6 @@ struct HostileCase {
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
-
-// Test names from case names: letters and digits only.
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string out;
-  for (const char ch : std::string(info.param.name)) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-  }
-  return out;
-}
 
 void ExpectAnswer(const HostileCase& c) {
   Rig rig;
