@@ -103,7 +103,7 @@ double RefStrToFloatZ(std::u16string_view s) {
   }
   if (i != s.size()) return 0.0;
   std::string ascii(s.begin(), s.end());
-  // from_chars wants a digit before "e" and takes no "+" in front.
+  // The sign is off already: from_chars takes no "+".
   double v = 0.0;
   const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v,
                                  std::chars_format::general);
