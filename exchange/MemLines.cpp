@@ -5,18 +5,16 @@
 #include <new>
 
 #include "fields/TextCodec.h"
+#include "fields/Utf.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr std::string_view kMark = "\xEF\xBB\xBF";
+using utf::kMark;
 constexpr std::string_view kBreak = "\r\n";
 // Lines are re-encoded this many units at a time when the buffer cannot be
 // written as it stands.
 constexpr size_t kPieceUnits = 32 * 1024;
-
-constexpr bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 bool IsAscii(std::u16string_view s) {
   return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
@@ -45,72 +43,6 @@ std::u16string Widen(std::string_view ascii) {
   std::u16string s(ascii.size(), u'\0');
   std::copy(ascii.begin(), ascii.end(), s.begin());
   return s;
-}
-
-// UTF-8, with a lone surrogate in the three-byte form of its own code so
-// that it comes back unchanged. Returns the end.
-char* WriteWtf8(char* o, std::u16string_view s, bool& lone) {
-  const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t cp = s[i];
-    if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
-      ++i;
-    } else if (IsHigh(s[i]) || IsLow(s[i])) {
-      lone = true;
-    }
-    if (cp < 0x80) {
-      *o++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      *o++ = static_cast<char>(0xC0 | (cp >> 6));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      *o++ = static_cast<char>(0xE0 | (cp >> 12));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      *o++ = static_cast<char>(0xF0 | (cp >> 18));
-      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return o;
-}
-
-// The inverse of WriteWtf8 for bytes it wrote.
-std::u16string ReadWtf8(std::string_view b) {
-  std::u16string out;
-  out.reserve(b.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-  const size_t n = b.size();
-  size_t i = 0;
-  const auto cont = [&](size_t k) -> char32_t { return i + k < n ? p[i + k] & 0x3Fu : 0u; };
-  while (i < n) {
-    const unsigned char lead = p[i];
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-      i += 1;
-    } else if (lead < 0xE0) {
-      cp = ((lead & 0x1Fu) << 6) | cont(1);
-      i += 2;
-    } else if (lead < 0xF0) {
-      cp = ((lead & 0x0Fu) << 12) | (cont(1) << 6) | cont(2);
-      i += 3;
-    } else {
-      cp = ((lead & 0x07u) << 18) | (cont(1) << 12) | (cont(2) << 6) | cont(3);
-      i += 4;
-    }
-    if (cp < 0x10000) {
-      out += static_cast<char16_t>(cp);
-    } else {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
-  }
-  return out;
 }
 
 // Appends the saved form of text (lines with their CR LF) to out.
@@ -165,7 +97,7 @@ void TMemLines::EndLine() {
 
 void TMemLines::AppendWtf8(std::u16string_view s) {
   char* o = pool_.Extend(s.size() * 3);  // at most 3 bytes per unit
-  const char* end = WriteWtf8(o, s, lone_);
+  const char* end = utf::EncodeUtf8<utf::Lone::Keep>(o, s, &lone_);
   pool_.Truncate(static_cast<size_t>(end - pool_.data()));
 }
 
@@ -246,7 +178,11 @@ bool TMemLines::Prepare(size_t i, std::u16string_view s, bool utf8) {
 std::u16string TMemLines::operator[](size_t i) const {
   if (i >= Stored()) return {};
   const std::string_view b = LineBytes(i);
-  if (coding_ == Coding::Utf8) return ReadWtf8(b);
+  if (coding_ == Coding::Utf8) {
+    std::u16string text;
+    utf::AppendUtf8Decoded<utf::Lone::Keep>(text, b);
+    return text;
+  }
   return IsAscii(b) && AnsiKeepsAscii() ? Widen(b) : platform::DecodeAnsi(b);
 }
 

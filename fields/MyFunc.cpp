@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "fields/Utf.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -395,8 +396,8 @@ bool IsHalfWidth(std::u16string_view s) {
 int32_t SurrogateKind(std::u16string_view s) {
   if (s.empty()) return 0;
   const char16_t c = s[0];
-  if (c >= 0xD800 && c <= 0xDBFF) return 1;
-  if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+  if (utf::IsHighSurrogate(c)) return 1;
+  if (utf::IsLowSurrogate(c)) return 2;
   return 0;
 }
 

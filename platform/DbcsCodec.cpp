@@ -2,15 +2,15 @@
 
 #include <cstddef>
 
+// Header-only and standard-library-only: the platform layer shares the one
+// definition of a surrogate without depending on the rest of fields/.
+#include "fields/Utf.h"
+
 namespace platform {
 
 namespace {
 
-constexpr char16_t kReplacement = 0xFFFD;
-
-constexpr bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using utf::kReplacement;
 
 void MarkRange(std::array<bool, 256>& bytes, int first, int last) {
   for (int b = first; b <= last; ++b) bytes[static_cast<size_t>(b)] = true;
@@ -107,7 +107,7 @@ DbcsEncoder::DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeU
   code_.fill(kNone);
   for (int c = 0; c < 65536; ++c) {
     const auto unit = static_cast<char16_t>(c);
-    if (IsSurrogate(unit)) continue;
+    if (utf::IsSurrogate(unit)) continue;
     const std::optional<std::string> bytes = encodeUnit(unit);
     if (!bytes || bytes->empty() || bytes->size() > 2) continue;
     const auto first = static_cast<uint8_t>((*bytes)[0]);
@@ -123,15 +123,10 @@ DbcsEncoder::DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeU
 // 0x100, else lead and trail); '?' for what the code page cannot hold.
 template <class Emit>
 void DbcsEncoder::EachCode(std::u16string_view text, Emit&& emit) const {
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (IsSurrogate(c)) {
-      if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
-      emit(uint16_t{'?'});
-      continue;
-    }
-    const uint16_t code = code_[c];
+  for (size_t i = 0; i < text.size();) {
+    // A character beyond the BMP, or a lone surrogate, has no code.
+    const char32_t c = utf::NextCodePoint(text, i);
+    const uint16_t code = c > 0xFFFF || utf::IsSurrogate(c) ? kNone : code_[c];
     emit(code == kNone ? uint16_t{'?'} : code);
   }
 }
