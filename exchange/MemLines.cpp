@@ -225,9 +225,12 @@ bool TMemLines::DirectlySaved(size_t n, bool utf8) const {
 
 std::string_view TMemLines::Saved(size_t n, bool utf8, std::string& scratch) const {
   const bool mark = utf8 || platform::AnsiIsUtf8();
+  // No line: the answer holds no byte of the block, which a fresh or
+  // cleared buffer does not even have.
+  if (n == 0) return mark ? kMark : std::string_view{};
   if (DirectlySaved(n, utf8)) {
     const size_t from = mark ? 0 : kMark.size();
-    const size_t to = n == 0 ? kMark.size() : static_cast<size_t>(ends_[n - 1]);
+    const size_t to = static_cast<size_t>(ends_[n - 1]);
     return {pool_.data() + from, to - from};
   }
   scratch.clear();

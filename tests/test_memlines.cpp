@@ -217,4 +217,27 @@ TEST(MemLines, AssignAndClear) {
   EXPECT_EQ(m[0], u"");
 }
 
+// No line stored means no block to point into: the saved form of nothing is
+// the mark alone or no byte at all, never a view of a block that is gone.
+TEST(MemLines, SavedWithNoLineStored) {
+  struct Row {
+    const char* name;
+    void (*prepare)(TMemLines&, bool utf8);
+  };
+  const Row rows[] = {
+      {"never used", [](TMemLines&, bool) {}},
+      {"cleared", [](TMemLines& m, bool utf8) { m.Set(0, u"lc1", utf8); m.clear(); }},
+      {"cut to nothing", [](TMemLines& m, bool utf8) { m.Set(1, u"lc1", utf8); m.resize(0); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (const bool utf8 : {false, true}) {
+      TMemLines m;
+      r.prepare(m, utf8);
+      std::string scratch;
+      EXPECT_EQ(m.Saved(0, utf8, scratch), utf8 ? kBom : "");
+    }
+  }
+}
+
 }  // namespace
