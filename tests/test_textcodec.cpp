@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fields/TextCodec.h"
+#include "fields/Utf.h"
 #include "platform/Platform.h"
 #include "tests/support/Support.h"
 
@@ -145,25 +146,28 @@ constexpr char16_t kLoneLowThenA[] = {0xDC00, u'a', 0};
 constexpr char16_t kHighHighLow[] = {0xD83D, 0xD83D, 0xDE00, 0};
 constexpr char16_t kLowHigh[] = {0xDE00, 0xD83D, 0};
 
+// bytes: a file's form, lone surrogates as U+FFFD. kept: the output
+// buffer's form (Lone::Keep), lone surrogates as the bytes of their own code.
 struct Utf16Case {
   std::u16string_view text;
   std::string_view bytes;
+  std::string_view kept;
 };
 
 const Utf16Case kUtf16Cases[] = {
-    {u"", ""sv},
-    {u"hq", "hq"sv},
-    {u"\u0080", "\xC2\x80"sv},
-    {u"\u07FF", "\xDF\xBF"sv},
-    {u"\u0800", "\xE0\xA0\x80"sv},
-    {u"\uFFFF", "\xEF\xBF\xBF"sv},
-    {u"\u7DDA\u8272", "\xE7\xB7\x9A\xE8\x89\xB2"sv},
-    {u"\U0001F600", "\xF0\x9F\x98\x80"sv},
-    {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"sv},
-    {kLoneHigh, "\xEF\xBF\xBD"sv},
-    {kLoneLowThenA, "\xEF\xBF\xBD" "a"sv},
-    {kHighHighLow, "\xEF\xBF\xBD\xF0\x9F\x98\x80"sv},
-    {kLowHigh, "\xEF\xBF\xBD\xEF\xBF\xBD"sv},
+    {u"", ""sv, ""sv},
+    {u"hq", "hq"sv, "hq"sv},
+    {u"\u0080", "\xC2\x80"sv, "\xC2\x80"sv},
+    {u"\u07FF", "\xDF\xBF"sv, "\xDF\xBF"sv},
+    {u"\u0800", "\xE0\xA0\x80"sv, "\xE0\xA0\x80"sv},
+    {u"\uFFFF", "\xEF\xBF\xBF"sv, "\xEF\xBF\xBF"sv},
+    {u"\u7DDA\u8272", "\xE7\xB7\x9A\xE8\x89\xB2"sv, "\xE7\xB7\x9A\xE8\x89\xB2"sv},
+    {u"\U0001F600", "\xF0\x9F\x98\x80"sv, "\xF0\x9F\x98\x80"sv},
+    {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"sv, "\xF4\x8F\xBF\xBF"sv},
+    {kLoneHigh, "\xEF\xBF\xBD"sv, "\xED\xA0\x80"sv},
+    {kLoneLowThenA, "\xEF\xBF\xBD" "a"sv, "\xED\xB0\x80" "a"sv},
+    {kHighHighLow, "\xEF\xBF\xBD\xF0\x9F\x98\x80"sv, "\xED\xA0\xBD\xF0\x9F\x98\x80"sv},
+    {kLowHigh, "\xEF\xBF\xBD\xEF\xBF\xBD"sv, "\xED\xB8\x80\xED\xA0\xBD"sv},
 };
 
 TEST(Utf16ToUtf8, TableOfTexts) {
@@ -171,6 +175,27 @@ TEST(Utf16ToUtf8, TableOfTexts) {
     SCOPED_TRACE(Units(c.text));
     const std::string bytes = Utf16ToUtf8(c.text);
     EXPECT_EQ(bytes, c.bytes) << Hex(bytes);
+  }
+}
+
+// The kept form is as long as the file's form, says when it holds a lone
+// surrogate, and reads back as the very text; a file reader still takes
+// each of its surrogate bytes as ill-formed.
+TEST(Utf16ToUtf8, KeptFormGivesAnyTextBack) {
+  for (const Utf16Case& c : kUtf16Cases) {
+    SCOPED_TRACE(Units(c.text));
+    ASSERT_EQ(utf::Utf8Length(c.text), c.kept.size());
+    std::string kept(c.kept.size(), '\0');
+    bool metLone = false;
+    utf::EncodeUtf8<utf::Lone::Keep>(kept.data(), c.text, &metLone);
+    EXPECT_EQ(kept, c.kept) << Hex(kept);
+    EXPECT_EQ(metLone, c.kept != c.bytes);
+    std::u16string back;
+    utf::AppendUtf8Decoded<utf::Lone::Keep>(back, kept);
+    EXPECT_EQ(back, c.text) << Units(back);
+    if (metLone) {
+      EXPECT_NE(Utf8ToUtf16(kept), c.text);
+    }
   }
 }
 
