@@ -269,12 +269,26 @@ class TJGdata {
   void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
 
   // --- output buffer and saving (OutputAttr.cpp) ---
+  // Empties the output buffer; the attribute state stays, so values written
+  // before are still suppressed after it. S_EntAll and S_EntAllp call it
+  // when Escape is held.
   void StopJwwGaibu();
   // --- reading (ReadTemp.cpp) ---
+  // Reads the exchange file fn into the model: UTF-8 or UTF-16 with a mark,
+  // else the ANSI code page; MojiCode records UTF-8 for the answer. False
+  // when fn is missing or cannot be read whole (then answer nothing).
   bool OpenTempFile(const std::u16string& fn);
   // --- output buffer, attribute commands (OutputAttr.cpp) ---
+  // Writes the buffer over fn, each line ending CR LF: UTF-8 with a mark
+  // when MojiCode, else the ANSI code page; an empty buffer as the one line
+  // "hq". False, and fn deleted, when writing fails.
   bool SaveTempFile(const std::u16string& fn);
+  // Resets the attribute state for writing: every attribute command writes
+  // its next line. Call it after reading and adding, before the first S_
+  // command; without it lines the entities need can be left out.
   void S_Init();
+  // Appends s to the output buffer as one line, unchecked ("hd" opens an
+  // answer).
   void SendMem(std::u16string s);
   void S_Comment(const std::u16string& s);
   void S_Area();
@@ -325,6 +339,16 @@ class TJGdata {
   void S_PLineSet(double px1, double py1, double px2, double py2);
 
   // --- write-back (WriteBack.cpp) ---
+  // Writes every entity in EntNo order, each after the attribute lines it
+  // needs, then lg/ly of CurLGrp/CurLay. Block insertions are not written.
+  // Overrides, imposed on every entity (-1 keeps each entity's own):
+  //   a1 layer group, a2 layer (both kept by any value outside 0..15),
+  //   a3 colour (point colour of points and marks; 10 gives solids the RGB
+  //   a8), a4 line type, a5 width, a6 text colour (the text becomes type 0),
+  //   a7 text cc value, a8 solid RGB, used only when a3 is 10.
+  // Escape held empties the buffer (StopJwwGaibu) and ends the walk.
+  // S_EntAll writes polylines as single lines; S_EntAllp keeps each as a
+  // "pl" ... "#" block, written after all other entities.
   void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                 int32_t a6, int32_t a7, int32_t a8);
   void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
