@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -71,53 +70,55 @@ bool ParseDecimal(std::u16string_view digits, bool negative, int32_t& value) {
   return true;
 }
 
-// The accepted floating form, checked by hand so that from_chars never sees
-// what the form excludes ("inf", "nan", hex floats). Returns the position
-// after the sign, or npos when s is not of the form.
-std::size_t ScanFloat(std::u16string_view s, bool& negative) {
-  std::size_t i = SkipBlanks(s);
-  negative = false;
-  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  const std::size_t start = i;
-  bool anyDigit = false;
-  for (; i < s.size() && IsDigit(s[i]); ++i) anyDigit = true;
-  if (i < s.size() && s[i] == u'.') {
-    for (++i; i < s.size() && IsDigit(s[i]); ++i) anyDigit = true;
-  }
-  if (!anyDigit) return std::u16string_view::npos;
-  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
-    if (i >= s.size() || !IsDigit(s[i])) return std::u16string_view::npos;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-  }
-  return i == s.size() ? start : std::u16string_view::npos;
-}
-
 constexpr std::array<double, 16> kExact10{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// A body of the float form with no exponent and at most 15 digits, read
-// without from_chars: its digits m and the places k after the point are
-// exact Doubles, and one division rounds m / 10^k to the nearest Double,
-// as from_chars does. Empty for any other body.
-std::optional<double> PlainDecimal(std::u16string_view body) {
-  uint64_t m = 0;
-  int digits = 0;
-  int places = -1;  // -1 until the point
-  for (const char16_t c : body) {
-    if (c == u'.') {
-      places = 0;
-      continue;
-    }
-    if (!IsDigit(c) || ++digits > 15) return std::nullopt;
-    m = m * 10 + static_cast<uint64_t>(c - u'0');
-    if (places >= 0) ++places;
+// A text of the accepted floating form, scanned by hand so that from_chars
+// never sees what the form excludes ("inf", "nan", hex floats).
+struct FloatText {
+  std::size_t start = 0;  // just after the sign
+  bool negative = false;
+  // No exponent and at most 15 digits: the digits m and the places k after
+  // the point are exact Doubles, and one division rounds m / 10^k to the
+  // nearest Double, as from_chars does. Most numbers of a drawing are plain.
+  bool plain = true;
+  uint64_t mantissa = 0;
+  int places = 0;
+};
+
+// False when s is not of the form. One pass: the value of a plain body is
+// read on the way.
+bool ScanFloat(std::u16string_view s, FloatText& f) {
+  std::size_t i = SkipBlanks(s);
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+    f.negative = s[i] == u'-';
+    ++i;
   }
-  return static_cast<double>(m) / kExact10[static_cast<std::size_t>(std::max(places, 0))];
+  f.start = i;
+  int digits = 0;
+  const auto digit = [&](char16_t c) {
+    if (++digits > 15) {
+      f.plain = false;
+    } else {
+      f.mantissa = f.mantissa * 10 + static_cast<uint64_t>(c - u'0');
+    }
+  };
+  for (; i < s.size() && IsDigit(s[i]); ++i) digit(s[i]);
+  if (i < s.size() && s[i] == u'.') {
+    for (++i; i < s.size() && IsDigit(s[i]); ++i) {
+      digit(s[i]);
+      ++f.places;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    f.plain = false;
+    ++i;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+    if (i >= s.size() || !IsDigit(s[i])) return false;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+  }
+  return i == s.size();
 }
 
 // The digits and exponent of FloatToStrS: |x| = 0.d1..dn x 10^E.
@@ -297,13 +298,16 @@ void AppendIntS(std::u16string& out, int32_t i) {
 }
 
 double StrToFloatZ(std::u16string_view s) {
-  bool negative = false;
-  const std::size_t start = ScanFloat(s, negative);
-  if (start == std::u16string_view::npos) return 0.0;
-  // ASCII copy without the sign (from_chars takes no "+"); short numbers,
-  // the usual case on the reading path, stay on the stack.
-  const std::u16string_view body = s.substr(start);
-  if (const auto v = PlainDecimal(body)) return negative ? -*v : *v;
+  FloatText f;
+  if (!ScanFloat(s, f)) return 0.0;
+  if (f.plain) {
+    const double v =
+        static_cast<double>(f.mantissa) / kExact10[static_cast<std::size_t>(f.places)];
+    return f.negative ? -v : v;
+  }
+  // ASCII copy without the sign (from_chars takes no "+"); short numbers
+  // stay on the stack.
+  const std::u16string_view body = s.substr(f.start);
   std::array<char, 64> small{};
   std::string large;
   char* ascii = small.data();
@@ -317,7 +321,7 @@ double StrToFloatZ(std::u16string_view s) {
   // Out of range: an underflow's nearest Double is 0, and an overflow is no
   // Double at all, which reads as 0 like any text that is not a number.
   if (r.ec != std::errc{} || r.ptr != ascii + body.size()) return 0.0;
-  return negative ? -v : v;
+  return f.negative ? -v : v;
 }
 
 std::u16string FloatToStrS(double x) {
