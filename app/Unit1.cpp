@@ -1,6 +1,9 @@
 #include "app/Unit1.h"
 
 #include <array>
+#include <cstddef>
+#include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,19 +71,25 @@ TForm1::TForm1(std::unique_ptr<TFormWindow> window, TProcessInfo process)
 }
 
 void TForm1::FormShow(TObject*) {
-  const std::u16string exe = Process.ExecutablePath();
-  AppPath = ExtractFilePath(exe);
-  DatFile = ChangeFileExt(exe, u".dat");
+  // Without the program's own directory there is no exchange file to answer
+  // and no place for the position: every path stays empty, which names no
+  // file, and the working directory, which may hold someone else's files, is
+  // never used in its place.
+  const std::optional<std::u16string> exe = Process.ExecutablePath();
+  const std::u16string dir = exe ? ExtractFilePath(*exe) : std::u16string();
+  AppPath = dir;
+  DatFile = dir.empty() ? std::u16string() : ChangeFileExt(*exe, u".dat");
   OpenDatFile();
   Window->Minimize();
   Window->SetLabelText(u"");
-  OKflag = true;
+  OKflag = !AppPath.empty();
   JG = std::make_unique<TJGdata>();
-  const std::u16string temp = AppPath + std::u16string(kTempFileName);
-  // A file that is there but cannot be read must not be answered with an
-  // empty selection: the host would replace the user's entities by nothing.
-  const bool existed = FileExistsZ(temp);
-  if (!JG->OpenTempFile(temp) && existed) OKflag = false;
+  if (OKflag) {
+    JG->OpenTempFile(AppPath + std::u16string(kTempFileName));
+    // A file that is there but cannot be read must not be answered with an
+    // empty selection: the host would replace the user's entities by nothing.
+    if (JG->r_Read == TJGdata::TTempRead::Unreadable) OKflag = false;
+  }
   JG->S_Init();
   Window->Close();
 }
@@ -121,8 +130,7 @@ void TForm1::OpenDatFile() {
 
 void TForm1::SaveDatFile() {
   const std::array<std::u16string, 2> lines = {IntToStrS(Left()), IntToStrS(Top())};
-  if (platform::WriteFileBytes(DatFile, EncodeLines(lines, true))) return;
-  if (FileExistsZ(DatFile)) DeleteFileZ(DatFile);
+  WriteFileZ(DatFile, EncodeLines(lines, true));
 }
 
 // The opening commands come from the settings the host wrote, before any

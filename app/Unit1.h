@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FormWindow.h"
@@ -15,7 +16,8 @@
 // answers from the platform layer; tests give a path and parameters of
 // their own.
 struct TProcessInfo {
-  std::function<std::u16string()> ExecutablePath;
+  // nullopt when the system cannot tell.
+  std::function<std::optional<std::u16string>()> ExecutablePath;
   std::function<std::u16string(int)> ParamStr;  // n-th parameter, 1-based
 };
 

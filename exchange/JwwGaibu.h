@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/MemLines.h"
+#include "fields/TextCodec.h"
 
 // Attribute block that begins every entity record.
 struct TJwwEntAttr {
@@ -513,6 +514,14 @@ class TJGdata {
   // Text fields of A_Text and of the text part of A_Dim, att.Col included.
   void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
                 double y2, const std::u16string& st);
+  // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
+  // The form answers a missing exchange file with the opening commands but
+  // leaves one it could not read as the host wrote it.
+  friend class TForm1;
+  enum class TTempRead : uint8_t { Missing, Read, Unreadable };
+  TTempRead r_Read = TTempRead::Missing;
+  // OpenTempFile, with the decoding of each piece given (tests make it fail).
+  TTempRead ReadTempFile(const std::u16string& fn, PieceDecoder decode);
 };
 
 // Appending is defined here so that the reader and the A_ operations share it.

@@ -11,7 +11,6 @@
 #include "exchange/JwwGaibu.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -182,10 +181,9 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   const std::string_view bytes =
       n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
              : t_Mem.Saved(n, MojiCode, scratch);
-  if (platform::WriteFileBytes(fn, bytes)) return true;
-  // Leave no half-written answer behind for the host to read.
-  if (FileExistsZ(fn)) DeleteFileZ(fn);
-  return false;
+  // No half-written answer is left for the host to read, and a file the
+  // write never cut still holds the host's selection.
+  return WriteFileZ(fn, bytes);
 }
 
 // --- attribute commands --------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -736,18 +737,34 @@ void TJGdata::ReserveForLines(std::string_view body) {
 // are not valid in the file's encoding are replaced, so a damaged byte costs
 // one character, never the selection.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  r_Read = ReadTempFile(fn, DecodeBody);
+  return r_Read == TTempRead::Read;
+}
+
+// All or nothing: the whole file is decoded before its first line is
+// interpreted, so a read or a decoding that fails leaves the model and
+// MojiCode as they were. The decoded pieces are let go as their lines are
+// read, so the text and the model it becomes are not held whole together.
+TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder decode) {
   MojiCode = false;
-  if (!FileExistsZ(fn)) return false;
-  std::string bytes;
-  if (!platform::ReadFileBytes(fn, bytes)) return false;
-  std::size_t mark = 0;
-  const TextEncoding encoding = DetectEncoding(bytes, mark);
+  if (!FileExistsZ(fn)) return TTempRead::Missing;
+  std::vector<std::u16string> pieces;
+  TextEncoding encoding = TextEncoding::Ansi;
+  try {
+    std::string bytes;
+    if (!platform::ReadFileBytes(fn, bytes)) return TTempRead::Unreadable;
+    std::size_t mark = 0;
+    encoding = DetectEncoding(bytes, mark);
+    if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
+      ReserveForLines(std::string_view(bytes).substr(mark));
+    pieces = DecodePieces(bytes, decode);
+  } catch (const std::exception&) {  // memory ran out
+    return TTempRead::Unreadable;
+  }
   MojiCode = encoding == TextEncoding::Utf8;
-  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
-    ReserveForLines(std::string_view(bytes).substr(mark));
-  // Decoded a piece at a time: no UTF-16 copy of the whole file. A file read
-  // only in part must not count as read: answering it would drop the rest of
-  // the selection.
-  return ForEachDecodedLine(
-      bytes, [this](std::u16string_view line) { ReadTempLine(line); });
+  for (std::u16string& piece : pieces) {
+    ForEachLine(piece, [this](std::u16string_view line) { ReadTempLine(line); });
+    std::u16string().swap(piece);
+  }
+  return TTempRead::Read;
 }

@@ -413,6 +413,20 @@ bool DeleteFileZ(const std::u16string& fn) {
   return !fn.empty() && platform::RemoveFile(fn);
 }
 
+bool WriteFileZ(const std::u16string& fn, std::string_view bytes) {
+  if (fn.empty()) return false;
+  switch (platform::WriteFileBytes(fn, bytes)) {
+    case platform::WriteResult::Written:
+      return true;
+    case platform::WriteResult::Cut:
+      DeleteFileZ(fn);
+      return false;
+    case platform::WriteResult::Untouched:
+      break;
+  }
+  return false;
+}
+
 bool EscPressed() {
   const EscProbe probe = escProbe.load();
   return probe != nullptr ? probe() : platform::EscapeDown();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "fields/Utf.h"
 #include "platform/Platform.h"
@@ -113,6 +112,29 @@ std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) 
   return k;
 }
 
+std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder decode) {
+  std::vector<std::u16string> pieces;
+  std::size_t mark = 0;
+  const TextEncoding encoding = DetectEncoding(bytes, mark);
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    pieces.push_back(DecodeText(bytes).text);
+    return pieces;
+  }
+  const std::string_view body = bytes.substr(mark);
+  for (std::size_t from = 0; from < body.size();) {
+    const std::size_t end = PieceEnd(body, from, kDecodePieceBytes);
+    std::u16string& piece = pieces.emplace_back();
+    decode(encoding, body.substr(from, end - from), piece);
+    // A NUL ends the text.
+    if (const std::size_t nul = piece.find(char16_t{0}); nul != std::u16string::npos) {
+      piece.resize(nul);
+      break;
+    }
+    from = end;
+  }
+  return pieces;
+}
+
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText result;
   std::size_t mark = 0;
@@ -161,8 +183,6 @@ std::string EncodeLines(std::span<const std::u16string> lines, bool utf8) {
     text.append(u"\r\n");
   }
   std::string encoded = platform::EncodeAnsi(text);
-  // The platform layer answers an empty text when it ran out of memory.
-  if (encoded.empty() && !text.empty()) throw std::bad_alloc();
   if (platform::AnsiIsUtf8()) encoded.insert(0, utf::kMark);
   return encoded;
 }

@@ -68,36 +68,21 @@ void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& ou
 // one further on, or the end of body.
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
 
-// Calls f(std::u16string_view line) for each line of DecodeText(bytes), in
-// order. The ANSI code page and UTF-8 are decoded a piece of lines at a
-// time: a line break byte (or a NUL) is never part of a character there, so
-// the pieces decode to exactly the units of the whole. UTF-16 is decoded
-// whole. False when a piece decodes to nothing (the platform ran out of
-// memory): the lines given so far are then only part of the text.
-template <class F>
-bool ForEachDecodedLine(std::string_view bytes, F&& f) {
-  std::size_t mark = 0;
-  const TextEncoding encoding = DetectEncoding(bytes, mark);
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    ForEachLine(DecodeText(bytes).text, f);
-    return true;
-  }
-  constexpr std::size_t kPieceBytes = 64 * 1024;
-  const std::string_view body = bytes.substr(mark);
-  std::u16string piece;
-  for (std::size_t from = 0; from < body.size();) {
-    const std::size_t end = PieceEnd(body, from, kPieceBytes);
-    DecodeBody(encoding, body.substr(from, end - from), piece);
-    if (piece.empty()) return false;
-    // A NUL ends the text.
-    const std::size_t nul = piece.find(char16_t{0});
-    if (nul != std::u16string::npos) piece.resize(nul);
-    ForEachLine(piece, f);
-    if (nul != std::u16string::npos) break;
-    from = end;
-  }
-  return true;
-}
+// Decodes a piece of body (no mark) into out, replacing what it held.
+using PieceDecoder = void (*)(TextEncoding encoding, std::string_view body, std::u16string& out);
+
+inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 20;
+
+// The text of DecodeText(bytes) in pieces of whole lines, so that a reader
+// can let go of each piece once its lines are read: a piece of about
+// kDecodePieceBytes bytes is a block of memory of its own, which goes back to
+// the system when it is let go. The ANSI code page and
+// UTF-8 are decoded a piece of lines at a time: a line break byte (or a NUL)
+// is never part of a character there, so the pieces decode to exactly the
+// units of the whole. UTF-16 comes as one piece. decode stands in for
+// DecodeBody where a test makes decoding fail. Throws std::bad_alloc when
+// memory runs out.
+std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder decode = DecodeBody);
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
 // code page (with a mark too if that code page is UTF-8). Throws

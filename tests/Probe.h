@@ -48,6 +48,10 @@ struct TJGdataProbe {
   static void ReadTempLine(TJGdata& d, const std::u16string& line) {
     d.ReadTempLine(line);
   }
+  // OpenTempFile with the decoding of each piece given; true when read.
+  static bool ReadTempFile(TJGdata& d, const std::u16string& fn, PieceDecoder decode) {
+    return d.ReadTempFile(fn, decode) == TJGdata::TTempRead::Read;
+  }
   // Token k and the token count n of the line read last.
   static const std::u16string& Tok(const TJGdata& d, size_t k) {
     return d.r_Tok[k];

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -112,6 +113,34 @@ TEST(FormPaths, AppPathAndDatFileFollowTheExecutable) {
     // The answer lands beside the program, the position under DatFile.
     EXPECT_TRUE(fs::is_regular_file(base + c.appDir + "JWC_TEMP.TXT"));
     EXPECT_TRUE(fs::is_regular_file(base + c.dat));
+  }
+}
+
+// Without a directory of its own (the system cannot tell the program's
+// path, or gives one without a directory) the program touches no file, not
+// in the working directory either, which may hold someone else's files.
+TEST(FormPaths, WithoutAProgramDirectoryNoFileIsTouched) {
+  const std::optional<std::u16string> paths[] = {std::nullopt, u"linecolor"};
+  for (const auto& exe : paths) {
+    SCOPED_TRACE(exe ? "a path without a directory" : "no path");
+    TempDir work;
+    WriteBytes(work.file("JWC_TEMP.TXT"), "ci 0 0 5\r\n");
+    WriteBytes(work.file("linecolor.dat"), "1\r\n2\r\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(work.path());
+    auto window = std::make_unique<THeadlessWindow>();
+    THeadlessWindow& loop = *window;
+    TForm1 form(std::move(window),
+                TProcessInfo{[exe] { return exe; }, [](int) { return std::u16string(u"1"); }});
+    const int code = loop.Run();
+    fs::current_path(before);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loop.Closed());
+    EXPECT_TRUE(form.AppPath.empty());
+    EXPECT_TRUE(form.DatFile.empty());
+    EXPECT_EQ(ReadBytes(work.file("JWC_TEMP.TXT")), "ci 0 0 5\r\n");
+    EXPECT_EQ(ReadBytes(work.file("linecolor.dat")), "1\r\n2\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work.path()), fs::directory_iterator()), 2);
   }
 }
 

@@ -2,7 +2,6 @@
 // that exists but cannot be read, and a file size limit that cuts a write.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -34,19 +33,19 @@ TEST(FormShow, UnreadableExchangeFileIsLeftAsTheHostWroteIt) {
 }
 
 // A write that fails half way must not leave a cut position file behind.
+// The file size limit raises SIGXFSZ as it does for the program: the save
+// must fail, not end the process.
 TEST(PositionFile, FileCutByAFailedWriteIsDeleted) {
   FormRig rig;
   rig.form->DatFile = FromUtf8(rig.DatPath());
   rig.window->MoveTo(12345, 67890);
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = old;
   small.rlim_cur = 5;  // the mark and two digits fit, the rest does not
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   rig.form->SaveDatFile();
   setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(fs::exists(rig.DatPath()));
 }
 

@@ -146,6 +146,8 @@ class Rig {
   std::string Temp() const { return app_.Temp(); }
   std::string Dat() const { return app_.Dat(); }
   bool WorkDirUntouched() const { return fs::is_empty(work_.path()); }
+  const std::string& WorkDir() const { return work_.path(); }
+  std::string WorkFile(const std::string& name) const { return work_.file(name); }
 
   RunResult Run(const std::vector<std::string>& args, bool unprivileged = false) const {
     RunLimits limits;
@@ -791,6 +793,43 @@ TEST(Permissions, ReadOnlyProgramDirectoryAnswersInPlace) {
     }
     EXPECT_TRUE(rig.WorkDirUntouched());
   }
+}
+
+// Under a file size limit (ulimit -f 20, or a full quota, which raises the
+// same signal) the answer cannot be written whole: what was written is
+// deleted, so the host never reads half a selection, and the run still ends
+// with exit code 0 and saves the position.
+TEST(Limits, AnswerCutByTheFileSizeLimitIsDeleted) {
+  Rig rig;
+  const std::string selection = Repeat(kSelection, 3000);
+  WriteBytes(rig.Temp(), selection);
+  RunLimits limits;
+  limits.fileSizeLimit = 20 * 1024;
+  ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
+  EXPECT_FALSE(fs::exists(rig.Temp()));
+  EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
+  EXPECT_TRUE(rig.WorkDirUntouched());
+}
+
+// A program that cannot find its own path (no /proc) has no directory of
+// its own: it touches no file, neither beside it nor in the working
+// directory, which may hold someone else's files, and ends with exit code 0.
+TEST(Limits, WithoutItsOwnPathTheProgramTouchesNoFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime itself needs /proc";
+#endif
+  Rig rig;
+  WriteBytes(rig.Temp(), kSelection);
+  WriteBytes(rig.WorkFile("JWC_TEMP.TXT"), kSelection);
+  RunLimits limits;
+  limits.withoutProc = true;
+  const RunResult r = rig.Run(kAsRead, limits);
+  if (r.exitCode == testsupport::kNotStaged) GTEST_SKIP() << "no mount namespace here";
+  ExpectSoundRun(r, kSelection.size());
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelection));
+  EXPECT_FALSE(fs::exists(rig.Dat()));
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.WorkFile("JWC_TEMP.TXT")), kSelection));
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.WorkDir()), fs::directory_iterator()), 1);
 }
 
 // JWC_TEMP.TXT is a directory (or a link to one): nothing is read, no

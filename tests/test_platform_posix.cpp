@@ -2,6 +2,7 @@
 // line, the executable's path and the keyboard.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 
 using testsupport::Hex;
 using testsupport::Units;
+constexpr auto kWritten = platform::WriteResult::Written;
+constexpr auto kUntouched = platform::WriteResult::Untouched;
 
 // ------------------------------------------------------------ CP932 encoding
 
@@ -163,7 +166,7 @@ TEST(Files, WriteReadRemove) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   const std::string bytes("hd\r\n\0\xFF\x81\r\n", 9);
-  ASSERT_TRUE(platform::WriteFileBytes(fn, bytes));
+  ASSERT_EQ(platform::WriteFileBytes(fn, bytes), kWritten);
   EXPECT_TRUE(platform::FileExists(fn));
   EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), bytes);
   std::string read = "old";
@@ -179,9 +182,9 @@ TEST(Files, WriteReadRemove) {
 TEST(Files, WriteReplacesAndTruncates) {
   testsupport::TempDir dir;
   testsupport::WriteBytes(dir.file("a.txt"), std::string(10000, 'x'));
-  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"));
+  ASSERT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"), kWritten);
   EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hq\r\n");
-  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("a.txt"), ""));
+  ASSERT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), ""), kWritten);
   EXPECT_TRUE(platform::FileExists(dir.file16("a.txt")));
   EXPECT_EQ(fs::file_size(dir.file("a.txt")), 0u);
 }
@@ -194,7 +197,7 @@ TEST(Files, LargeFileWholly) {
     bytes += std::to_string(k);
     bytes += " 0 100 100\r\n";
   }
-  ASSERT_TRUE(platform::WriteFileBytes(dir.file16("big.txt"), bytes));
+  ASSERT_EQ(platform::WriteFileBytes(dir.file16("big.txt"), bytes), kWritten);
   std::string read;
   ASSERT_TRUE(platform::ReadFileBytes(dir.file16("big.txt"), read));
   EXPECT_EQ(read, bytes);
@@ -216,7 +219,7 @@ TEST(Files, ADirectoryIsNotAFile) {
   std::string read;
   EXPECT_FALSE(platform::FileExists(sub));
   EXPECT_FALSE(platform::ReadFileBytes(sub, read));
-  EXPECT_FALSE(platform::WriteFileBytes(sub, "x"));
+  EXPECT_EQ(platform::WriteFileBytes(sub, "x"), kUntouched);
   EXPECT_FALSE(platform::RemoveFile(sub));
   EXPECT_TRUE(fs::is_directory(dir.file("sub")));
 }
@@ -249,7 +252,7 @@ TEST(Files, NothingUnderAFile) {
   testsupport::WriteBytes(dir.file("a.txt"), "x");
   const std::u16string under = dir.file16("a.txt/JWC_TEMP.TXT");
   std::string read;
-  EXPECT_FALSE(platform::WriteFileBytes(under, "hq\r\n"));
+  EXPECT_EQ(platform::WriteFileBytes(under, "hq\r\n"), kUntouched);
   EXPECT_FALSE(platform::FileExists(under));
   EXPECT_FALSE(platform::ReadFileBytes(under, read));
   EXPECT_FALSE(platform::RemoveFile(under));
@@ -261,7 +264,7 @@ TEST(Files, MissingDirectory) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("none/JWC_TEMP.TXT");
   std::string read;
-  EXPECT_FALSE(platform::WriteFileBytes(fn, "hq\r\n"));
+  EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kUntouched);
   EXPECT_FALSE(platform::FileExists(fn));
   EXPECT_FALSE(platform::ReadFileBytes(fn, read));
   EXPECT_FALSE(platform::RemoveFile(fn));
@@ -277,7 +280,7 @@ TEST(Files, EmptyPathAndNulInsideAPath) {
   for (const std::u16string& path : {std::u16string(), cut}) {
     EXPECT_FALSE(platform::FileExists(path));
     EXPECT_FALSE(platform::ReadFileBytes(path, read));
-    EXPECT_FALSE(platform::WriteFileBytes(path, "y"));
+    EXPECT_EQ(platform::WriteFileBytes(path, "y"), kUntouched);
     EXPECT_FALSE(platform::RemoveFile(path));
   }
   EXPECT_EQ(testsupport::ReadBytes(dir.file("a")), "x");
@@ -286,7 +289,7 @@ TEST(Files, EmptyPathAndNulInsideAPath) {
 TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("x") + u"\u7DDA\u8272\U0001F600.dat";
-  ASSERT_TRUE(platform::WriteFileBytes(fn, "12\r\n"));
+  ASSERT_EQ(platform::WriteFileBytes(fn, "12\r\n"), kWritten);
   EXPECT_EQ(testsupport::ReadBytes(dir.file("x\xE7\xB7\x9A\xE8\x89\xB2\xF0\x9F\x98\x80.dat")), "12\r\n");
   EXPECT_TRUE(platform::RemoveFile(fn));
 }
@@ -301,10 +304,10 @@ TEST(Files, DevicesAndPipesAreNoFiles) {
   std::string read = "x";
   EXPECT_FALSE(platform::ReadFileBytes(pipe16, read));
   EXPECT_EQ(read, "");
-  EXPECT_FALSE(platform::WriteFileBytes(pipe16, "hq\r\n"));
+  EXPECT_EQ(platform::WriteFileBytes(pipe16, "hq\r\n"), kUntouched);
   EXPECT_TRUE(fs::is_fifo(pipe));
   for (const char16_t* device : {u"/dev/full", u"/dev/null"}) {
-    EXPECT_FALSE(platform::WriteFileBytes(device, "hq\r\n"));
+    EXPECT_EQ(platform::WriteFileBytes(device, "hq\r\n"), kUntouched);
   }
 }
 
@@ -313,8 +316,24 @@ TEST(Files, NoWriteIntoAReadOnlyDirectory) {
   testsupport::TempDir dir;
   fs::create_directory(dir.file("ro"));
   fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(platform::WriteFileBytes(dir.file16("ro/a.txt"), "x"));
+  EXPECT_EQ(platform::WriteFileBytes(dir.file16("ro/a.txt"), "x"), kUntouched);
   fs::permissions(dir.file("ro"), fs::perms::owner_all);
+}
+
+// A write beyond the file size limit fails, and says that it cut the file,
+// instead of ending the process by SIGXFSZ.
+TEST(Files, WriteBeyondTheFileSizeLimitFailsAndCuts) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), "old\r\n");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const platform::WriteResult r = platform::WriteFileBytes(dir.file16("a.txt"), "hd\r\nhq\r\n");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(r, platform::WriteResult::Cut);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hd\r\nh");
 }
 
 // ------------------------------------------------------ Process and keyboard
@@ -342,7 +361,7 @@ TEST(Process, ParamStr) {
 }
 
 TEST(Process, ExecutablePathIsThisProgram) {
-  const std::u16string path = platform::ExecutablePath();
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path[0], u'/');
   EXPECT_EQ(fs::path(testsupport::ToUtf8(path)), fs::canonical("/proc/self/exe"));

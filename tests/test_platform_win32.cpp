@@ -13,6 +13,8 @@
 namespace {
 
 using testsupport::TempDir;
+constexpr auto kWritten = platform::WriteResult::Written;
+constexpr auto kUntouched = platform::WriteResult::Untouched;
 
 const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
@@ -49,7 +51,7 @@ TEST(Win32Files, ReadSharesWithReadersOnly) {
   };
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  ASSERT_TRUE(platform::WriteFileBytes(fn, "hd\r\n"));
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hd\r\n"), kWritten);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     platform::UniqueFile other;
@@ -69,20 +71,20 @@ TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
     const char* name;
     DWORD access;
     DWORD share;
-    bool written;
+    platform::WriteResult written;
   };
   const Row rows[] = {
       {"a reader sharing everything", GENERIC_READ,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
-      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, false},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kWritten},
+      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, kUntouched},
       {"a writer sharing everything", GENERIC_WRITE,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kUntouched},
   };
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    ASSERT_TRUE(platform::WriteFileBytes(fn, "old\r\n"));
+    ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
     {
       const platform::UniqueFile other = OpenOther(fn, r.access, r.share);
       ASSERT_TRUE(other.valid());
@@ -90,8 +92,22 @@ TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
     }
     std::string read;
     ASSERT_TRUE(platform::ReadFileBytes(fn, read));
-    EXPECT_EQ(read, r.written ? "hq\r\n" : "old\r\n");
+    EXPECT_EQ(read, r.written == kWritten ? "hq\r\n" : "old\r\n");
   }
+}
+
+// A read-only file is neither cut by a write nor deleted.
+TEST(Win32Files, ReadOnlyFileIsNeitherCutNorDeleted) {
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
+  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kUntouched);
+  EXPECT_FALSE(platform::RemoveFile(fn));
+  std::string read;
+  EXPECT_TRUE(platform::ReadFileBytes(fn, read));
+  EXPECT_EQ(read, "old\r\n");
+  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_NORMAL));
 }
 
 // Names such as NUL stand for devices in every directory: nothing written
@@ -103,7 +119,7 @@ TEST(Win32Files, DeviceNamesAreNoFiles) {
     const std::u16string fn = dir.file16(name);
     std::string read = "old";
     EXPECT_FALSE(platform::FileExists(fn));
-    EXPECT_FALSE(platform::WriteFileBytes(fn, "hq\r\n"));
+    EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kUntouched);
     EXPECT_FALSE(platform::ReadFileBytes(fn, read));
     EXPECT_TRUE(read.empty());
   }
@@ -112,7 +128,7 @@ TEST(Win32Files, DeviceNamesAreNoFiles) {
 TEST(Win32Files, WideNames) {
   TempDir dir;
   const std::u16string fn = dir.file16("") + u"\u7DDA\u8272 \u2460\U0001F600.dat";
-  ASSERT_TRUE(platform::WriteFileBytes(fn, "12\r\n"));
+  ASSERT_EQ(platform::WriteFileBytes(fn, "12\r\n"), kWritten);
   EXPECT_TRUE(platform::FileExists(fn));
   EXPECT_NE(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
   std::string read;
@@ -129,13 +145,13 @@ TEST(Win32Files, DirectoriesAreNoFiles) {
   std::string read;
   EXPECT_FALSE(platform::FileExists(sub));
   EXPECT_FALSE(platform::ReadFileBytes(sub, read));
-  EXPECT_FALSE(platform::WriteFileBytes(sub, "x"));
+  EXPECT_EQ(platform::WriteFileBytes(sub, "x"), kUntouched);
   EXPECT_FALSE(platform::RemoveFile(sub));
   EXPECT_NE(::GetFileAttributesW(Wide(sub)) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 TEST(Win32Process, ExecutablePathIsThisProgram) {
-  const std::u16string path = platform::ExecutablePath();
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
   ASSERT_GT(path.size(), 3u);
   EXPECT_EQ(path.substr(1, 2), u":\\");  // a full path with a drive
   const std::u16string name = u"\\test_platform_win32.exe";

@@ -6,12 +6,15 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "fields/MyFunc.h"
+#include "fields/TextCodec.h"
 #include "tests/Probe.h"
 #include "tests/support/Support.h"
 
@@ -1246,6 +1249,39 @@ TEST(Loading, MissingFileOrDirectoryReadsNothing) {
     EXPECT_FALSE(d.MojiCode);
     d.MojiCode = true;
     EXPECT_TRUE(Snap(d) == before);
+  }
+}
+
+// Decodes the first piece and then runs out of memory, as the ANSI decoder
+// (or the UTF-8 one) does when memory runs out part-way through a file.
+int piecesDecoded = 0;
+void DecodeOnePieceThenFail(TextEncoding encoding, std::string_view body, std::u16string& out) {
+  if (++piecesDecoded > 1) throw std::bad_alloc();
+  DecodeBody(encoding, body, out);
+}
+
+// Reading is all or nothing: a decoding that fails part-way leaves the model
+// and MojiCode as they were, not with the lines read before the failure.
+TEST(Loading, DecodingThatFailsPartWayReadsNothing) {
+  testsupport::TempDir dir;
+  std::string lines = "lc5\r\nhk 2.5\r\n";
+  while (lines.size() < 2 * kDecodePieceBytes) lines += "ci 0 0 5\r\n";
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+    testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), (utf8 ? "\xEF\xBB\xBF" : "") + lines);
+    TJGdata d;
+    d.A_Line(0, 0, 1, 1);
+    const TSnapshot before = Snap(d);
+    piecesDecoded = 0;
+    EXPECT_FALSE(P::ReadTempFile(d, dir.file16("JWC_TEMP.TXT"), DecodeOnePieceThenFail));
+    EXPECT_EQ(piecesDecoded, 2);
+    EXPECT_TRUE(Snap(d) == before);
+    EXPECT_EQ(d.EntCircN, 0);
+    EXPECT_EQ(d.EntLineN, 1);
+    // The same file decoded whole is read.
+    EXPECT_TRUE(d.OpenTempFile(dir.file16("JWC_TEMP.TXT")));
+    EXPECT_EQ(d.MojiCode, utf8);
+    EXPECT_GT(d.EntCircN, 100000);
   }
 }
 

@@ -14,14 +14,15 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr size_t kPiece = 64 * 1024;  // the piece size of ForEachDecodedLine
+constexpr size_t kPiece = kDecodePieceBytes;
 
 std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
   std::vector<std::u16string> lines;
   size_t mark = 0;
   enc = DetectEncoding(bytes, mark);
-  EXPECT_TRUE(ForEachDecodedLine(
-      bytes, [&lines](std::u16string_view l) { lines.emplace_back(l); }));
+  for (const std::u16string& piece : DecodePieces(bytes)) {
+    ForEachLine(piece, [&lines](std::u16string_view l) { lines.emplace_back(l); });
+  }
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -112,6 +113,28 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
+// A write beyond the file size limit raises SIGXFSZ, which would end the
+// process with the file cut in the middle of a line. Ignored meanwhile, the
+// write fails with EFBIG instead, and the caller deals with a failed write.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    saved_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+  }
+  ~FileSizeSignalIgnored() {
+    if (saved_) ::sigaction(SIGXFSZ, &old_, nullptr);
+  }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction old_ {};
+  bool saved_ = false;
+};
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -131,12 +154,12 @@ std::u16string_view PathDelimiters() {
   return u"/";
 }
 
-std::u16string ExecutablePath() {
+std::optional<std::u16string> ExecutablePath() {
   try {
     std::string buffer(256, '\0');
     for (;;) {
       const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-      if (n < 0) return {};
+      if (n <= 0) return std::nullopt;
       if (static_cast<std::size_t>(n) < buffer.size()) {
         buffer.resize(static_cast<std::size_t>(n));
         return Utf8ToUtf16(buffer);
@@ -144,7 +167,7 @@ std::u16string ExecutablePath() {
       buffer.resize(buffer.size() * 2);  // may have been cut: try larger
     }
   } catch (const std::exception&) {
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -197,20 +220,23 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
   return false;
 }
 
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     std::string native;
-    if (!ToNativePath(path, native)) return false;
+    if (!ToNativePath(path, native)) return WriteResult::Untouched;
     // Only a regular file holds what was written to it; a named pipe would
     // wait for a reader, a device swallow the bytes. Nothing is cut before
     // that is known.
     FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.valid() || !IsRegular(fd.get()) || ::ftruncate(fd.get(), 0) != 0) return false;
+    if (!fd.valid() || !IsRegular(fd.get()) || ::ftruncate(fd.get(), 0) != 0) {
+      return WriteResult::Untouched;
+    }
+    const FileSizeSignalIgnored quiet;
     const bool written = WriteAll(fd.get(), bytes);
     const bool closed = fd.close();
-    return written && closed;
+    return written && closed ? WriteResult::Written : WriteResult::Cut;
   } catch (const std::exception&) {
-    return false;
+    return WriteResult::Untouched;
   }
 }
 
@@ -223,9 +249,8 @@ bool RemoveFile(const std::u16string& path) {
     struct stat st {};
     if (::stat(native.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return false;
-      // Nor a file this process may not write, as Windows keeps a read-only
-      // one: a write that failed could not have cut it, so it still holds
-      // what its owner put there.
+      // Nor a file this process may not write: Windows refuses to delete a
+      // read-only file.
       if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) return false;
     }
     return ::unlink(native.c_str()) == 0;
@@ -234,21 +259,9 @@ bool RemoveFile(const std::u16string& path) {
   }
 }
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-  try {
-    return Cp932Decode(bytes);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::u16string DecodeAnsi(std::string_view bytes) { return Cp932Decode(bytes); }
 
-std::string EncodeAnsi(std::u16string_view text) {
-  try {
-    return Cp932Encode(text);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
+std::string EncodeAnsi(std::u16string_view text) { return Cp932Encode(text); }
 
 bool AnsiIsUtf8() { return false; }
 

@@ -125,17 +125,17 @@ std::u16string_view PathDelimiters() {
   return u"\\/:";
 }
 
-std::u16string ExecutablePath() {
+std::optional<std::u16string> ExecutablePath() {
   try {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
       const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-      if (n == 0) return {};
+      if (n == 0) return std::nullopt;
       if (n < buffer.size()) return FromWide(buffer.data(), n);
       buffer.resize(buffer.size() * 2);  // cut short: try a larger buffer
     }
   } catch (const std::exception&) {
-    return {};
+    return std::nullopt;
   }
 }
 
@@ -180,19 +180,21 @@ bool ReadFileBytes(const std::u16string& path, std::string& out) {
   return false;
 }
 
-bool WriteFileBytes(const std::u16string& path, std::string_view bytes) {
+WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
-    if (!UsablePath(path)) return false;
+    if (!UsablePath(path)) return WriteResult::Untouched;
     // No second writer meanwhile; a reader that shares writing (an indexer,
-    // a virus scanner) does not make the save fail.
+    // a virus scanner) does not make the save fail. A file that cannot be
+    // opened so (read-only, held by a writer) is not cut; one that can is
+    // cut or created by the opening itself.
     UniqueFile h(::CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!OnDisk(h)) return false;
+    if (!OnDisk(h)) return WriteResult::Untouched;
     const bool written = WriteAll(h.get(), bytes);
     const bool closed = h.close();
-    return written && closed;
+    return written && closed ? WriteResult::Written : WriteResult::Cut;
   } catch (const std::exception&) {
-    return false;
+    return WriteResult::Untouched;
   }
 }
 
@@ -205,21 +207,13 @@ bool RemoveFile(const std::u16string& path) {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-  try {
-    if (AnsiIsUtf8()) return Utf8ToUtf16(bytes);
-    return AnsiDecoder().Decode(bytes);
-  } catch (const std::exception&) {
-    return {};
-  }
+  if (AnsiIsUtf8()) return Utf8ToUtf16(bytes);
+  return AnsiDecoder().Decode(bytes);
 }
 
 std::string EncodeAnsi(std::u16string_view text) {
-  try {
-    if (AnsiIsUtf8()) return Utf16ToUtf8(text);
-    return AnsiEncoder().Encode(text);
-  } catch (const std::exception&) {
-    return {};
-  }
+  if (AnsiIsUtf8()) return Utf16ToUtf8(text);
+  return AnsiEncoder().Encode(text);
 }
 
 bool AnsiIsUtf8() { return ::GetACP() == CP_UTF8; }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -25,10 +27,29 @@ bool DropToNobody() {
          getuid() == id && geteuid() == id;
 }
 
+// An empty /proc for this process and its children only.
+bool HideProc() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("none", "/proc", "tmpfs", MS_RDONLY, nullptr) == 0;
+}
+
+// Sets up what limits asks for, in the child before exec.
+bool Stage(const RunLimits& limits) {
+  if (limits.fileSizeLimit != 0) {
+    // As under a shell's ulimit: the signal as the system delivers it, not
+    // as this test process may have set it aside.
+    const rlimit r{limits.fileSizeLimit, limits.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0 || signal(SIGXFSZ, SIG_DFL) == SIG_ERR) return false;
+  }
+  return !limits.withoutProc || HideProc();
+}
+
 // Forks the program in workDir; the child's pid, or -1. A child that cannot
-// drop its rights or start the program ends with 126 or 127.
+// set up its limits, drop its rights or start the program ends with
+// kNotStaged, 126 or 127.
 pid_t Start(const std::string& program, const std::vector<std::string>& args,
-            const std::string& workDir, bool unprivileged) {
+            const std::string& workDir, const RunLimits& limits) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -36,7 +57,8 @@ pid_t Start(const std::string& program, const std::vector<std::string>& args,
 
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  if (unprivileged && geteuid() == 0 && !DropToNobody()) _exit(126);
+  if (!Stage(limits)) _exit(kNotStaged);
+  if (limits.unprivileged && geteuid() == 0 && !DropToNobody()) _exit(126);
   if (chdir(workDir.c_str()) == 0) execv(program.c_str(), argv.data());
   _exit(127);
 }
@@ -55,7 +77,7 @@ std::string ProgramFileName() { return "linecolor"; }
 
 int RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& workDir) {
-  const pid_t pid = Start(program, args, workDir, false);
+  const pid_t pid = Start(program, args, workDir, RunLimits{});
   if (pid < 0) return -1;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -68,7 +90,7 @@ bool RunsAsRoot() { return geteuid() == 0; }
 
 RunResult RunProgramWatched(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workDir, const RunLimits& limits) {
-  const pid_t pid = Start(program, args, workDir, limits.unprivileged);
+  const pid_t pid = Start(program, args, workDir, limits);
   if (pid < 0) return {};
   const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
   // Polled, with a pause that grows from 1 ms to 50 ms: short runs end

@@ -1,6 +1,7 @@
 // Starting the built program on POSIX under watch: a time limit that kills a
-// hung run, the run's peak memory, and a run as the unprivileged user where
-// the tests run as root (for whom file modes stop nothing).
+// hung run, the run's peak memory, a run as the unprivileged user where the
+// tests run as root (for whom file modes stop nothing), a file size limit,
+// and a run that cannot find its own path.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,17 @@ struct RunLimits {
   // Under root, run as user and group kNobodyId with no supplementary
   // groups; as any other user, run as that user.
   bool unprivileged = false;
+  // The file size limit (RLIMIT_FSIZE) in bytes, as ulimit -f sets it in
+  // blocks of 1024; 0 for none.
+  unsigned long fileSizeLimit = 0;
+  // Run with an empty /proc, in a mount namespace of its own, so that the
+  // program cannot read its own path. Needs root; where the namespace
+  // cannot be made the run ends with kNotStaged.
+  bool withoutProc = false;
 };
+
+// Exit code of a run whose limits could not be set up.
+inline constexpr int kNotStaged = 125;
 
 struct RunResult {
   int exitCode = -1;   // -1: not started, killed or ended by a signal
