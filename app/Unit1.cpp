@@ -117,13 +117,25 @@ void TForm1::Button2Click(TObject*) {
   Window->Close();
 }
 
+// The position file has line rules of its own: only CR and LF end a line,
+// and a NUL is a character like any other, not the end of the text as in
+// the exchange file.
 void TForm1::OpenDatFile() {
   SetLeft(kDefaultPos);
   SetTop(kDefaultPos);
   if (!FileExistsZ(DatFile)) return;
-  std::string bytes;
-  if (!platform::ReadFileBytes(DatFile, bytes)) return;
-  const std::vector<std::u16string> lines = SplitLines(DecodeText(bytes).text);
+  std::vector<std::u16string> lines;
+  try {
+    std::string bytes;
+    if (!platform::ReadFileBytes(DatFile, bytes)) return;
+    std::size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(bytes, mark);
+    std::u16string text;
+    DecodeBody(encoding, std::string_view(bytes).substr(mark), text);
+    lines = SplitLines(text);
+  } catch (const std::exception&) {  // memory ran out: the defaults stay
+    return;
+  }
   if (!lines.empty()) SetLeft(StrToIntZ(lines[0]));
   if (lines.size() > 1) SetTop(StrToIntZ(lines[1]));
 }

@@ -231,6 +231,10 @@ TEST(PositionFile, OpenDatFileTable) {
       {"UTF-8 mark", kBom + "5\r\n6\r\n", 5, 6},
       {"UTF-16 LE", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"), 300, 400},
       {"UTF-16 BE", "\xFE\xFF" + Utf16BE(u"1\r\n2"), 1, 2},
+      // A NUL is no line end and does not end the text here.
+      {"NUL in the first line", std::string("1\0" "2\r\n3", 6), 0, 3},
+      {"NUL line", std::string("\0\r\n7", 4), 0, 7},
+      {"UTF-16 LE with a NUL", "\xFF\xFE" + Utf16LE(std::u16string(u"4\0\r\n5", 5)), 0, 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

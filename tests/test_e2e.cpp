@@ -99,6 +99,9 @@ const PositionCase kPositionCases[] = {
     {"UTF-8 with mark", kBom + "-15\r\n7\r\n", kBom + "-15\r\n7\r\n"},
     {"UTF-16 LE with mark", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"),
      kBom + "300\r\n400\r\n"},
+    // A NUL is no line end and does not end the text: the first line is no
+    // number, the second is read.
+    {"NUL in the first line", std::string("1\0" "2\r\n3", 6), kBom + "0\r\n3\r\n"},
 };
 
 void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
