@@ -722,78 +722,62 @@ constexpr fs::perms kReadWriteFile = kReadOnlyFile | fs::perms::owner_write |
 constexpr fs::perms kWriteOnlyFile =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
-// A read-only exchange file in a directory the program cannot write: the
-// answer cannot be written and the file cannot be deleted, so it stays as
-// the host wrote it; no position file can be made either.
-TEST(Permissions, ReadOnlyExchangeFileInReadOnlyDirectoryStays) {
+// The program runs as nobody against the modes of its exchange file, its
+// position file and its directory. A file it may not write is never cut and
+// so never deleted, as Windows keeps a read-only file: the host finds its own
+// selection, as after a cancel. One it may not read is not answered, for an
+// answer would replace the selection with nothing.
+struct PermissionCase {
+  std::string name;
+  fs::perms exchange;                   // mode of JWC_TEMP.TXT (holds kSelection)
+  fs::perms home;                       // mode of the program's directory
+  std::optional<std::string> position;  // a writable position file; nullopt: none
+  std::string exchangeAfter;
+  std::optional<std::string> positionAfter;  // nullopt: no position file
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
+
+const PermissionCase kPermissionCases[] = {
+    {"read-only exchange file in a read-only directory stays", kReadOnlyFile, kReadOnlyDir,
+     std::nullopt, kSelection, std::nullopt},
+    {"read-only exchange file in a writable directory stays", kReadOnlyFile, fs::perms::all,
+     std::nullopt, kSelection, kDefaultDat},
+    {"unreadable exchange file is not answered", kWriteOnlyFile, fs::perms::all, std::nullopt,
+     kSelection, kDefaultDat},
+    {"read-only directory, answered in place, no position file made", kReadWriteFile,
+     kReadOnlyDir, std::nullopt, kSelectionAnswer, std::nullopt},
+    {"read-only directory, answered in place, position file rewritten in place",
+     kReadWriteFile, kReadOnlyDir, "120\r\n", kSelectionAnswer, kBom + "120\r\n50\r\n"},
+};
+
+class Permissions : public testing::TestWithParam<PermissionCase> {};
+
+TEST_P(Permissions, LeaveWhatTheProgramMayNotTouch) {
+  const PermissionCase& c = GetParam();
   Rig rig;
   WriteBytes(rig.Temp(), kSelection);
-  SetMode(rig.Temp(), kReadOnlyFile);
-  SetMode(rig.Home(), kReadOnlyDir);
+  SetMode(rig.Temp(), c.exchange);
+  if (c.position) {
+    WriteBytes(rig.Dat(), *c.position);
+    SetMode(rig.Dat(), kReadWriteFile);
+  }
+  SetMode(rig.Home(), c.home);
   const RunResult r = rig.Run(kAsRead, true);
   SetMode(rig.Home(), fs::perms::owner_all);
-  ExpectSoundRun(r, kSelection.size());
-  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelection));
-  EXPECT_FALSE(fs::exists(rig.Dat()));
-  EXPECT_TRUE(rig.WorkDirUntouched());
-}
-
-// A read-only exchange file in a writable directory: writing fails before
-// anything is cut, so the file still holds the host's selection and is kept,
-// as Windows keeps a read-only file. The host finds its own file, as after a
-// cancel, instead of none.
-TEST(Permissions, ReadOnlyExchangeFileInWritableDirectoryStays) {
-  Rig rig;
-  WriteBytes(rig.Temp(), kSelection);
-  SetMode(rig.Temp(), kReadOnlyFile);
-  SetMode(rig.Home(), fs::perms::all);
-  ExpectSoundRun(rig.Run(kAsRead, true), kSelection.size());
-  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelection));
-  EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
-  EXPECT_TRUE(rig.WorkDirUntouched());
-}
-
-// An exchange file the program may write but not read is not answered: an
-// answer would replace the selection with nothing.
-TEST(Permissions, UnreadableExchangeFileIsNotAnswered) {
-  Rig rig;
-  WriteBytes(rig.Temp(), kSelection);
-  SetMode(rig.Temp(), kWriteOnlyFile);
-  SetMode(rig.Home(), fs::perms::all);
-  ExpectSoundRun(rig.Run(kAsRead, true), kSelection.size());
   SetMode(rig.Temp(), fs::perms::owner_read);
-  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelection));
-  EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
+  ExpectSoundRun(r, kSelection.size());
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), c.exchangeAfter));
+  if (c.positionAfter) {
+    EXPECT_EQ(ReadBytes(rig.Dat()), *c.positionAfter);
+  } else {
+    EXPECT_FALSE(fs::exists(rig.Dat()));
+  }
   EXPECT_TRUE(rig.WorkDirUntouched());
 }
 
-// A read-only program directory: the writable exchange file is answered in
-// place; the position file cannot be created, or is rewritten in place when
-// it exists and may be written.
-TEST(Permissions, ReadOnlyProgramDirectoryAnswersInPlace) {
-  const std::optional<std::string> positions[] = {std::nullopt, "120\r\n"};
-  for (const auto& before : positions) {
-    SCOPED_TRACE(before ? "position file present" : "no position file");
-    Rig rig;
-    WriteBytes(rig.Temp(), kSelection);
-    SetMode(rig.Temp(), kReadWriteFile);
-    if (before) {
-      WriteBytes(rig.Dat(), *before);
-      SetMode(rig.Dat(), kReadWriteFile);
-    }
-    SetMode(rig.Home(), kReadOnlyDir);
-    const RunResult r = rig.Run(kAsRead, true);
-    SetMode(rig.Home(), fs::perms::owner_all);
-    ExpectSoundRun(r, kSelection.size());
-    EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelectionAnswer));
-    if (before) {
-      EXPECT_EQ(ReadBytes(rig.Dat()), kBom + "120\r\n50\r\n");
-    } else {
-      EXPECT_FALSE(fs::exists(rig.Dat()));
-    }
-    EXPECT_TRUE(rig.WorkDirUntouched());
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Hostile, Permissions, testing::ValuesIn(kPermissionCases),
+                         CaseName<PermissionCase>);
 
 // Under a file size limit (ulimit -f 20, or a full quota, which raises the
 // same signal) the answer cannot be written whole: what was written is
