@@ -742,9 +742,9 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 // All or nothing: the whole file is decoded before its first line is
-// interpreted, so a read or a decoding that fails leaves the model and
-// MojiCode as they were. The decoded pieces are let go as their lines are
-// read, so the text and the model it becomes are not held whole together.
+// interpreted, so a read or a decoding that fails leaves the model as it was
+// and MojiCode false. The decoded pieces are let go as their lines are read,
+// so the text and the model it becomes are not held whole together.
 TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder decode) {
   MojiCode = false;
   if (!FileExistsZ(fn)) return TTempRead::Missing;
