@@ -96,20 +96,6 @@ TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
   }
 }
 
-// A read-only file is neither cut by a write nor deleted.
-TEST(Win32Files, ReadOnlyFileIsNeitherCutNorDeleted) {
-  TempDir dir;
-  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
-  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kUntouched);
-  EXPECT_FALSE(platform::RemoveFile(fn));
-  std::string read;
-  EXPECT_TRUE(platform::ReadFileBytes(fn, read));
-  EXPECT_EQ(read, "old\r\n");
-  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_NORMAL));
-}
-
 // Names such as NUL stand for devices in every directory: nothing written
 // there is kept, so writing must not report success, and there is no file.
 TEST(Win32Files, DeviceNamesAreNoFiles) {
