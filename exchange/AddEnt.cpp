@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
 #include "fields/MyFunc.h"
 
@@ -24,53 +25,6 @@ const TJwwMojisyu* TextType(const std::array<TJwwMojisyu, 11>& types,
                             int32_t cn) {
   return InRange(cn, 1, 10) ? &types[static_cast<size_t>(cn)] : nullptr;
 }
-
-bool IsBlank(const std::u16string& s) { return StripBlanks(s).empty(); }
-
-// A flatness or scale within 1e-10 would collapse the figure; 1 stands in.
-double OneIfNearZero(double v) { return tol::Within(v) ? 1.0 : v; }
-
-// Positive tests (not negated "degenerate" ones), so that a NaN radius or
-// flatness is left out exactly as the output commands leave it out.
-bool IsRadius(double r) { return tol::Above(r); }
-bool IsFlatness(double h) { return tol::Above(h < 0 ? -h : h); }
-
-bool IsCircularSolid(double r, double h) {
-  return IsRadius(r) && IsFlatness(h);
-}
-
-bool IsRingSolid(double r, double h, double ri) {
-  return IsCircularSolid(r, h) && IsRadius(ri) && tol::BelowByTol(ri, r);
-}
-
-bool IsSolidCCode(int32_t cod) {
-  return cod == 0 || cod == 5 || cod == 100 || cod == -1;
-}
-
-bool IsSolidDCode(int32_t cod) { return cod == 0 || cod == 100; }
-
-struct Pt {
-  double x, y;
-};
-
-bool Same(Pt a, Pt b) { return tol::Coincide(a.x, a.y, b.x, b.y); }
-
-// How a four-point solid with two coinciding corners is added: the first row
-// whose corners a and b coincide decides; keep names the three corners of
-// the three-point solid that replaces it, or none when nothing is added.
-struct Solid4Case {
-  size_t a, b;
-  bool add;
-  std::array<size_t, 3> keep;
-};
-constexpr std::array<Solid4Case, 6> kSolid4Cases{{
-    {1, 0, true, {0, 2, 3}},
-    {2, 0, false, {}},
-    {3, 0, true, {0, 1, 2}},
-    {2, 1, true, {0, 1, 3}},
-    {3, 1, false, {}},
-    {3, 2, true, {0, 1, 2}},
-}};
 
 }  // namespace
 
@@ -186,7 +140,7 @@ void TJGdata::FillText(TJwwEntText& t, int32_t no, double x1, double y1,
 // ---------------------------------------------------------------- adders
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-  if (tol::Coincide(ax1, ay1, ax2, ay2)) return;
+  if (!shape::Apart({ax1, ay1}, {ax2, ay2})) return;
   TJwwEntLine& r = AppendEnt(KIND_LINE, EntLine, EntLineN);
   r.x1 = ax1;
   r.y1 = ay1;
@@ -195,7 +149,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-  if (!IsRadius(ar)) return;
+  if (!shape::IsRadius(ar)) return;
   TJwwEntCircle& r = AppendEnt(KIND_CIRC, EntCirc, EntCircN);
   r.cx = ax;
   r.cy = ay;
@@ -204,22 +158,21 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
-  if (!IsRadius(ar)) return;
+  if (!shape::IsRadius(ar)) return;
   TJwwEntArc& r = AppendEnt(KIND_ARC, EntArc, EntArcN);
   r.cx = ax;
   r.cy = ay;
   r.cr = ar;
   r.sa = asa;
   r.ea = aea;
-  r.he = OneIfNearZero(ah);
+  r.he = shape::OneIfWithin(ah);
   r.ka = aka;
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, const std::u16string& am) {
   if (!InRange(ano, 0, 9)) ano = 0;
-  if (tol::Within(ax2) && tol::Within(ay2)) return;
-  if (IsBlank(am)) return;
+  if (!shape::HasDirection(ax2, ay2) || shape::IsBlank(am)) return;
   TJwwEntText& r = AppendEnt(KIND_TEXT, EntText, EntTextN);
   FillText(r, ano, ax1, ay1, ax2, ay2, am);
 }
@@ -237,19 +190,19 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
-  r.bai = OneIfNearZero(abai);
+  r.bai = shape::OneIfWithin(abai);
   r.ang = aang;
-  r.cod = InRange(acod, -7, 11) ? acod : -3;
+  r.cod = shape::MarkCode(acod);
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2,
                     const std::u16string& m) {
-  if (tol::Coincide(lx1, ly1, lx2, ly2)) return;
-  if (tol::Within(tx2) && tol::Within(ty2)) return;
+  if (!shape::Apart({lx1, ly1}, {lx2, ly2})) return;
+  if (!shape::HasDirection(tx2, ty2)) return;
   // A blank text shows the measured length, rounded as S_Dim rounds it.
   const std::u16string text =
-      IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)))
+      shape::IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)))
                  : m;
   TJwwEntDim& r = AppendEnt(KIND_DIM, EntDim, EntDimN);
   GetWAttr(r.lin.att);
@@ -262,7 +215,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-  if (tol::Coincide(ax1, ay1, ax2, ay2)) return;
+  if (!shape::Apart({ax1, ay1}, {ax2, ay2})) return;
   TJwwEntSld2& r = AppendEnt(KIND_SLD2, EntSld2, EntSld2N);
   r.Color = w_SlCol;
   r.x1 = ax1;
@@ -273,8 +226,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
-  const Pt p1{ax1, ay1}, p2{ax2, ay2}, p3{ax3, ay3};
-  if (Same(p1, p2) || Same(p2, p3) || Same(p3, p1)) return;
+  if (!shape::IsTriangle({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
   TJwwEntSld3& r = AppendEnt(KIND_SLD3, EntSld3, EntSld3N);
   r.Color = w_SlCol;
   r.x1 = ax1;
@@ -287,13 +239,11 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  const std::array<Pt, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
-  for (const Solid4Case& c : kSolid4Cases) {
-    if (!Same(p[c.a], p[c.b])) continue;
-    if (c.add) {
-      const Pt q1 = p[c.keep[0]], q2 = p[c.keep[1]], q3 = p[c.keep[2]];
-      A_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
-    }
+  const std::array<shape::Pt, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
+  if (const shape::Solid4Case* c = shape::Solid4Fallback(p)) {
+    if (!c->keepsThree) return;
+    const shape::Pt q1 = p[c->keep[0]], q2 = p[c->keep[1]], q3 = p[c->keep[2]];
+    A_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
     return;
   }
   TJwwEntSld4& r = AppendEnt(KIND_SLD4, EntSld4, EntSld4N);
@@ -328,7 +278,7 @@ void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
-  if (!IsCircularSolid(ar, ah) || !IsSolidCCode(acod)) return;
+  if (!shape::IsRound(ar, ah) || !shape::IsSolidCCode(acod)) return;
   TJwwEntSldC& r = AppendEnt(KIND_SLDC, EntSldC, EntSldCN);
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
@@ -336,7 +286,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
-  if (!IsCircularSolid(ar, ah) || !IsSolidDCode(acod)) return;
+  if (!shape::IsRound(ar, ah) || !shape::IsSolidECode(acod)) return;
   TJwwEntSldC& r = AppendEnt(KIND_SLDE, EntSldE, EntSldEN);
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
@@ -344,7 +294,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
-  if (!IsRingSolid(ar, ah, ari)) return;
+  if (!shape::IsRing(ar, ah, ari)) return;
   TJwwEntSldD& r = AppendEnt(KIND_SLDO, EntSldO, EntSldON);
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
@@ -352,7 +302,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
-  if (!IsRingSolid(ar, ah, ari)) return;
+  if (!shape::IsRing(ar, ah, ari)) return;
   TJwwEntSldD& r = AppendEnt(KIND_SLDG, EntSldG, EntSldGN);
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;

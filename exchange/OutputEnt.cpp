@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
 #include "fields/MyFunc.h"
 
@@ -20,49 +21,33 @@ const char* TextWord(int32_t no) {
              : kTextWord[0];
 }
 
-// A text anchored at (0, 0) in its second pair has no direction for the host.
-bool NoDirection(double x2, double y2) {
-  return tol::Within(x2) && tol::Within(y2);
-}
-
-// Shared test of the circular solids and the arc: a radius and a flatness.
-bool RoundShape(double r, double h) { return tol::Above(r) && !tol::Within(h); }
-
-// Shared test of the ring solids O and G.
-bool Ring(double r, double h, double ri) {
-  return RoundShape(r, h) && tol::Above(ri) && tol::BelowByTol(ri, r);
-}
-
 }  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-  if (tol::Coincide(x1, y1, x2, y2)) return;
+  if (!shape::Apart({x1, y1}, {x2, y2})) return;
   SendNums("", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Ten(double x, double y) { SendNums("pt", {x, y}); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-  if (cod < -7 || cod > 11) cod = -3;
-  if (tol::Within(bai)) bai = 1;
-  SendNumsInt("pt", {x, y, bai, ang}, cod);
+  SendNumsInt("pt", {x, y, shape::OneIfWithin(bai), ang}, shape::MarkCode(cod));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-  if (!tol::Above(r)) return;
+  if (!shape::IsRadius(r)) return;
   SendNums("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
                     double h, double ka) {
-  if (!RoundShape(r, h)) return;
+  if (!shape::IsRound(r, h)) return;
   SendNums("ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      const std::u16string& m) {
-  if (NoDirection(x2, y2)) return;
-  if (StripBlanks(m).empty()) return;
+  if (!shape::HasDirection(x2, y2) || shape::IsBlank(m)) return;
   // m as passed: leading and inner blanks belong to the text.
   SendNumsText(TextWord(no), {x1, y1, x2, y2}, m);
 }
@@ -71,12 +56,11 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2,
                     const std::u16string& m) {
   // All three lines or none.
-  if (tol::Coincide(lx1, ly1, lx2, ly2)) return;
-  if (NoDirection(tx2, ty2)) return;
-  const bool blank = StripBlanks(m).empty();
+  if (!shape::Apart({lx1, ly1}, {lx2, ly2})) return;
+  if (!shape::HasDirection(tx2, ty2)) return;
   SendAscii("msg");
   SendNums("", {lx1, ly1, lx2, ly2});
-  if (blank) {
+  if (shape::IsBlank(m)) {
     // A blank value reads as the measured length.
     std::string& text = NumLine("cs", {tx1, ty1, tx2, ty2});
     text += " \"";
@@ -88,61 +72,49 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-  if (tol::Coincide(x1, y1, x2, y2)) return;
+  if (!shape::Apart({x1, y1}, {x2, y2})) return;
   SendNums("sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
                        double y3) {
-  if (tol::Coincide(x1, y1, x2, y2) || tol::Coincide(x2, y2, x3, y3) ||
-      tol::Coincide(x3, y3, x1, y1))
-    return;
+  if (!shape::IsTriangle({x1, y1}, {x2, y2}, {x3, y3})) return;
   SendNums("sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
                        double y3, double x4, double y4) {
-  // The first coincidence found decides, in this order.
-  if (tol::Coincide(x2, y2, x1, y1)) {
-    S_Solid3(x1, y1, x3, y3, x4, y4);
-  } else if (tol::Coincide(x3, y3, x1, y1)) {
-    // opposite corners meet: nothing to fill
-  } else if (tol::Coincide(x4, y4, x1, y1)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else if (tol::Coincide(x3, y3, x2, y2)) {
-    S_Solid3(x1, y1, x2, y2, x4, y4);
-  } else if (tol::Coincide(x4, y4, x2, y2)) {
-    // opposite corners meet: nothing to fill
-  } else if (tol::Coincide(x4, y4, x3, y3)) {
-    S_Solid3(x1, y1, x2, y2, x3, y3);
-  } else {
-    SendNums("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
+  const std::array<shape::Pt, 4> p{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
+  if (const shape::Solid4Case* c = shape::Solid4Fallback(p)) {
+    if (!c->keepsThree) return;
+    const shape::Pt q1 = p[c->keep[0]], q2 = p[c->keep[1]], q3 = p[c->keep[2]];
+    S_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
+    return;
   }
+  SendNums("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
-  if (!RoundShape(r, h)) return;
-  if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+  if (!shape::IsRound(r, h) || !shape::IsSolidCCode(cod)) return;
   SendNumsInt("sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
-  if (!RoundShape(r, h)) return;
-  if (cod != 0 && cod != 100) return;
+  if (!shape::IsRound(r, h) || !shape::IsSolidECode(cod)) return;
   SendNumsInt("se", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  if (!Ring(r, h, ri)) return;
+  if (!shape::IsRing(r, h, ri)) return;
   SendNums("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  if (!Ring(r, h, ri)) return;
+  if (!shape::IsRing(r, h, ri)) return;
   SendNums("sg", {x, y, r, h, ka, sa, da, ri});
 }
 

@@ -1,7 +1,10 @@
 // The geometry tolerance of the output commands and the A_ operations.
 //
 // The threshold is 1e-10 held with a 64-bit mantissa: it lies just below the
-// double nearest to 1e-10, so a value equal to that double counts as above it.
+// double nearest to 1e-10, so a value equal to that double counts as above it
+// (and as not within), while the next double below it counts as within. Every
+// test is a plain comparison, so each is false for a NaN: Above and Within
+// both say no, and a NaN coordinate is Near to nothing.
 // Differences and roundings are taken in long double (80-bit on x86-64 with
 // both g++ and mingw-w64), so the native and the Windows build decide alike.
 #pragma once
