@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "exchange/JwwKinds.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 #include "platform/Platform.h"
@@ -51,12 +51,6 @@ bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
 }
 bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
   return r.LGrp != lgrp;
-}
-
-// The records of one kind in use: the first count of the array.
-template <class Rec>
-std::span<Rec> InUse(std::vector<Rec>& arr, int32_t count) {
-  return std::span<Rec>(arr.data(), static_cast<size_t>(count));
 }
 
 }  // namespace
@@ -181,34 +175,32 @@ void TForm1::ConvText(TJwwEntText& t, int32_t col) const {
   t.att.Col = col;
 }
 
-// Blocks are not visited: they keep their colour under every rule.
+// Blocks are not visited: they keep their colour under every rule. A
+// dimension's three attribute records are tested each on its own.
 void TForm1::ConvSelected(int32_t col, TLayerTest selected) {
   TJGdata& d = *JG;
   const int32_t g = d.CurLGrp;
   const int32_t l = d.CurLay;
-  const auto recolour = [&](auto& arr, int32_t count) {
-    for (auto& r : InUse(arr, count)) {
-      if (selected(r.att, g, l)) r.att.Col = col;
-    }
+  const auto recolour = [&](TJwwEntAttr& att) {
+    if (selected(att, g, l)) att.Col = col;
   };
-  recolour(d.EntLine, d.EntLineN);
-  recolour(d.EntCirc, d.EntCircN);
-  recolour(d.EntArc, d.EntArcN);
-  recolour(d.EntPnt, d.EntPntN);
-  recolour(d.EntMark, d.EntMarkN);
-  for (auto& t : InUse(d.EntText, d.EntTextN)) {
+  const auto recolourText = [&](TJwwEntText& t) {
     if (selected(t.att, g, l)) ConvText(t, col);
-  }
-  for (auto& m : InUse(d.EntDim, d.EntDimN)) {
-    if (selected(m.att, g, l)) m.att.Col = col;
-    if (selected(m.lin.att, g, l)) m.lin.att.Col = col;
-    if (selected(m.txt.att, g, l)) ConvText(m.txt, col);
-  }
-  recolour(d.EntSld2, d.EntSld2N);
-  recolour(d.EntSld3, d.EntSld3N);
-  recolour(d.EntSld4, d.EntSld4N);
-  recolour(d.EntSldC, d.EntSldCN);
-  recolour(d.EntSldE, d.EntSldEN);
-  recolour(d.EntSldO, d.EntSldON);
-  recolour(d.EntSldG, d.EntSldGN);
+  };
+  kinds::ForEachKind([&](auto k) {
+    using Kind = decltype(k);
+    if constexpr (Kind::kCode != KIND_BLK) {
+      for (auto& r : kinds::InUse<Kind>(d)) {
+        if constexpr (Kind::kCode == KIND_TEXT) {
+          recolourText(r);
+        } else if constexpr (Kind::kCode == KIND_DIM) {
+          recolour(r.att);
+          recolour(r.lin.att);
+          recolourText(r.txt);
+        } else {
+          recolour(r.att);
+        }
+      }
+    }
+  });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwKinds.h"
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
 #include "fields/MyFunc.h"
@@ -102,13 +103,12 @@ void TJGdata::A_Attr(int32_t att) {
 
 // ---------------------------------------------------------------- helpers
 
-template <class Rec, class Add>
-Rec* TJGdata::AddWithAttr(const TJwwEntAttr& at, std::vector<Rec>& arr,
-                          const int32_t& count, Add&& add) {
-  const int32_t before = count;
+template <class Kind, class Add>
+typename Kind::Record* TJGdata::AddWithAttr(const TJwwEntAttr& at, Add&& add) {
+  const int32_t before = Kind::Count(*this);
   add();
-  if (count == before) return nullptr;
-  Rec& r = arr[static_cast<size_t>(count) - 1];
+  if (Kind::Count(*this) == before) return nullptr;
+  auto& r = Kind::Array(*this)[static_cast<size_t>(Kind::Count(*this)) - 1];
   CopyEntAttr(r.att, at);
   return &r;
 }
@@ -141,7 +141,7 @@ void TJGdata::FillText(TJwwEntText& t, int32_t no, double x1, double y1,
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
   if (!shape::Apart({ax1, ay1}, {ax2, ay2})) return;
-  TJwwEntLine& r = AppendEnt(KIND_LINE, EntLine, EntLineN);
+  TJwwEntLine& r = AppendEnt<kinds::Line>();
   r.x1 = ax1;
   r.y1 = ay1;
   r.x2 = ax2;
@@ -150,7 +150,7 @@ void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
   if (!shape::IsRadius(ar)) return;
-  TJwwEntCircle& r = AppendEnt(KIND_CIRC, EntCirc, EntCircN);
+  TJwwEntCircle& r = AppendEnt<kinds::Circ>();
   r.cx = ax;
   r.cy = ay;
   r.cr = ar;
@@ -159,7 +159,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
                     double ah, double aka) {
   if (!shape::IsRadius(ar)) return;
-  TJwwEntArc& r = AppendEnt(KIND_ARC, EntArc, EntArcN);
+  TJwwEntArc& r = AppendEnt<kinds::Arc>();
   r.cx = ax;
   r.cy = ay;
   r.cr = ar;
@@ -173,12 +173,12 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, const std::u16string& am) {
   if (!InRange(ano, 0, 9)) ano = 0;
   if (!shape::HasDirection(ax2, ay2) || shape::IsBlank(am)) return;
-  TJwwEntText& r = AppendEnt(KIND_TEXT, EntText, EntTextN);
+  TJwwEntText& r = AppendEnt<kinds::Text>();
   FillText(r, ano, ax1, ay1, ax2, ay2, am);
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-  TJwwEntPnt& r = AppendEnt(KIND_PNT, EntPnt, EntPntN);
+  TJwwEntPnt& r = AppendEnt<kinds::Pnt>();
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
@@ -186,7 +186,7 @@ void TJGdata::A_Ten(double ax, double ay) {
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
                      int32_t acod) {
-  TJwwEntMark& r = AppendEnt(KIND_MARK, EntMark, EntMarkN);
+  TJwwEntMark& r = AppendEnt<kinds::Mark>();
   r.att.Col = w_PtCol;
   r.px = ax;
   r.py = ay;
@@ -204,7 +204,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
   const std::u16string text =
       shape::IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)))
                  : m;
-  TJwwEntDim& r = AppendEnt(KIND_DIM, EntDim, EntDimN);
+  TJwwEntDim& r = AppendEnt<kinds::Dim>();
   GetWAttr(r.lin.att);
   r.lin.x1 = lx1;
   r.lin.y1 = ly1;
@@ -216,7 +216,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   if (!shape::Apart({ax1, ay1}, {ax2, ay2})) return;
-  TJwwEntSld2& r = AppendEnt(KIND_SLD2, EntSld2, EntSld2N);
+  TJwwEntSld2& r = AppendEnt<kinds::Sld2>();
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -227,7 +227,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3) {
   if (!shape::IsTriangle({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
-  TJwwEntSld3& r = AppendEnt(KIND_SLD3, EntSld3, EntSld3N);
+  TJwwEntSld3& r = AppendEnt<kinds::Sld3>();
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -246,7 +246,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
     A_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
     return;
   }
-  TJwwEntSld4& r = AppendEnt(KIND_SLD4, EntSld4, EntSld4N);
+  TJwwEntSld4& r = AppendEnt<kinds::Sld4>();
   r.Color = w_SlCol;
   r.x1 = ax1;
   r.y1 = ay1;
@@ -279,7 +279,7 @@ void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidCCode(acod)) return;
-  TJwwEntSldC& r = AppendEnt(KIND_SLDC, EntSldC, EntSldCN);
+  TJwwEntSldC& r = AppendEnt<kinds::SldC>();
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
 }
@@ -287,7 +287,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidECode(acod)) return;
-  TJwwEntSldC& r = AppendEnt(KIND_SLDE, EntSldE, EntSldEN);
+  TJwwEntSldC& r = AppendEnt<kinds::SldE>();
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.fl = acod;
 }
@@ -295,7 +295,7 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendEnt(KIND_SLDO, EntSldO, EntSldON);
+  TJwwEntSldD& r = AppendEnt<kinds::SldO>();
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
 }
@@ -303,7 +303,7 @@ void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendEnt(KIND_SLDG, EntSldG, EntSldGN);
+  TJwwEntSldD& r = AppendEnt<kinds::SldG>();
   SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
   r.ri = ari;
 }
@@ -312,39 +312,39 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
 
 void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2,
                      double ay2) {
-  AddWithAttr(at, EntLine, EntLineN, [&] { A_Line(ax1, ay1, ax2, ay2); });
+  AddWithAttr<kinds::Line>(at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
-  AddWithAttr(at, EntCirc, EntCircN, [&] { A_Circle(ax, ay, ar); });
+  AddWithAttr<kinds::Circ>(at, [&] { A_Circle(ax, ay, ar); });
 }
 
 void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar,
                     double asa, double aea, double ah, double aka) {
-  AddWithAttr(at, EntArc, EntArcN,
+  AddWithAttr<kinds::Arc>(at,
               [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1,
                      double ax2, double ay2, const std::u16string& am) {
-  AddWithAttr(at, EntText, EntTextN,
+  AddWithAttr<kinds::Text>(at,
               [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
-  AddWithAttr(at, EntPnt, EntPntN, [&] { A_Ten(ax, ay); });
+  AddWithAttr<kinds::Pnt>(at, [&] { A_Ten(ax, ay); });
 }
 
 void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai,
                      double aang, int32_t acod) {
-  AddWithAttr(at, EntMark, EntMarkN,
+  AddWithAttr<kinds::Mark>(at,
               [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
                     double ly2, double tx1, double ty1, double tx2, double ty2,
                     const std::u16string& m) {
-  TJwwEntDim* r = AddWithAttr(at, EntDim, EntDimN, [&] {
+  TJwwEntDim* r = AddWithAttr<kinds::Dim>(at, [&] {
     A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
   });
   if (r == nullptr) return;
@@ -357,12 +357,12 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2) {
-  AddWithAttr(at, EntSld2, EntSld2N, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+  AddWithAttr<kinds::Sld2>(at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
 void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2, double ax3, double ay3) {
-  AddWithAttr(at, EntSld3, EntSld3N,
+  AddWithAttr<kinds::Sld3>(at,
               [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
@@ -371,7 +371,7 @@ void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
 void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
-  AddWithAttr(at, EntSld4, EntSld4N, [&] {
+  AddWithAttr<kinds::Sld4>(at, [&] {
     A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
   });
 }
@@ -379,27 +379,27 @@ void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
 void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        int32_t acod) {
-  AddWithAttr(at, EntSldC, EntSldCN,
+  AddWithAttr<kinds::SldC>(at,
               [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        int32_t acod) {
-  AddWithAttr(at, EntSldE, EntSldEN,
+  AddWithAttr<kinds::SldE>(at,
               [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  AddWithAttr(at, EntSldO, EntSldON,
+  AddWithAttr<kinds::SldO>(at,
               [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  AddWithAttr(at, EntSldG, EntSldGN,
+  AddWithAttr<kinds::SldG>(at,
               [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }

@@ -1,6 +1,8 @@
 // The data object itself: defaults, reset, release and the entity index.
 #include "exchange/JwwGaibu.h"
 
+#include "exchange/JwwKinds.h"
+
 TJGdata::TJGdata() { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }
@@ -48,9 +50,7 @@ void TJGdata::DataInit() {
   EntSunLine.att.Ltp = 1;
   EntSunLine.x2 = 1.0;
   EntN = 0;
-  EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = 0;
-  EntDimN = EntBlkN = EntSld2N = EntSld3N = EntSld4N = 0;
-  EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+  kinds::ForEachKind([this](auto k) { decltype(k)::Count(*this) = 0; });
   t_MemN = 0;
   t_PLineN = 0;
   aCol = 0;
@@ -71,21 +71,7 @@ void TJGdata::DataFree() {
   Release(LayName);
   Release(IPoints);
   Release(EntNo);
-  Release(EntLine);
-  Release(EntCirc);
-  Release(EntArc);
-  Release(EntText);
-  Release(EntPnt);
-  Release(EntMark);
-  Release(EntDim);
-  Release(EntBlk);
-  Release(EntSld2);
-  Release(EntSld3);
-  Release(EntSld4);
-  Release(EntSldC);
-  Release(EntSldE);
-  Release(EntSldO);
-  Release(EntSldG);
+  kinds::ForEachKind([this](auto k) { Release(decltype(k)::Array(*this)); });
   t_Mem.clear();
   Release(t_PLine);
 }

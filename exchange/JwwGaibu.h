@@ -425,8 +425,9 @@ class TJGdata {
   void GetWAttr(TJwwEntAttr& at);
   // The one way to append an entity of any kind: index entry, count, block
   // growth, and a fresh record whose att is filled from the running state.
-  template <class Rec>
-  Rec& AppendEnt(int32_t yn, std::vector<Rec>& arr, int32_t& count);
+  // Kind is a row of the kind table (exchange/JwwKinds.h, which defines it).
+  template <class Kind>
+  typename Kind::Record& AppendEnt();
 
   // --- reading (ReadTemp.cpp) ---
   void ReadTempLine(const std::u16string& line);
@@ -435,30 +436,6 @@ class TJGdata {
   int32_t MapCol(int32_t col);
   int32_t MapLtp(int32_t ltp);
   int32_t ColToRGB(int32_t col);
-
-  // --- write-back (WriteBack.cpp) ---
-  void SendEntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                   int32_t a5);
-  void SendEntLineP(int32_t i, int32_t p, int32_t& crv, int32_t a1, int32_t a2,
-                    int32_t a3, int32_t a4, int32_t a5);
-  void SendEntCirc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                   int32_t a5);
-  void SendEntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                  int32_t a5);
-  void SendEntText(int32_t i, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
-  void SendEntPnt(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-  void SendEntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-  void SendEntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                  int32_t a5, int32_t a6, int32_t a7);
-  void SendEntSld2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
-                   int32_t a5);
-  void SendEntSld3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-  void SendEntSld4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-  void SendEntSldC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-  void SendEntSldE(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
-                   int32_t a5);
-  void SendEntSldO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-  void SendEntSldG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 
   // Private helpers of each concern are declared in the section below that
   // belongs to its source file; keep each section to its own file.
@@ -498,19 +475,11 @@ class TJGdata {
   // Lines are built here and copied into t_Mem; the storage stays.
   std::string o_Line;
   std::u16string o_Text;
-  // --- write-back helpers (WriteBack.cpp) ---
-  struct TEntOverrides;  // the eight a1..a8 of one S_EntAll call
-  int32_t EntIndexLen() const;
-  const TJwwEntLine* LineAt(int64_t pos) const;
-  void SendEntOf(const TJwwEntNo& e, const TEntOverrides& o);
-  void SendCurves(int32_t maxCrv, const TEntOverrides& o, bool& stop);
-  void SendClosing();
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
   // appended to arr, gives the new record the attribute at; returns it.
-  template <class Rec, class Add>
-  Rec* AddWithAttr(const TJwwEntAttr& at, std::vector<Rec>& arr,
-                   const int32_t& count, Add&& add);
+  template <class Kind, class Add>
+  typename Kind::Record* AddWithAttr(const TJwwEntAttr& at, Add&& add);
   // Text fields of A_Text and of the text part of A_Dim, att.Col included.
   void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
                 double y2, const std::u16string& st);
@@ -523,15 +492,3 @@ class TJGdata {
   // OpenTempFile, with the decoding of each piece given (tests make it fail).
   TTempRead ReadTempFile(const std::u16string& fn, PieceDecoder decode);
 };
-
-// Appending is defined here so that the reader and the A_ operations share it.
-template <class Rec>
-Rec& TJGdata::AppendEnt(int32_t yn, std::vector<Rec>& arr, int32_t& count) {
-  AddEntNo(yn, count);
-  ++count;
-  GrowBlock(arr, count);
-  Rec& r = arr[static_cast<size_t>(count) - 1];
-  r = Rec{};
-  GetWAttr(r.att);
-  return r;
-}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwKinds.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 #include "platform/Platform.h"
@@ -459,14 +460,14 @@ struct TJGdata::TLineReader {
     d.w_DimFl = false;
   }
   void Circle(int32_t) {
-    TJwwEntCircle& r = d.AppendEnt(KIND_CIRC, d.EntCirc, d.EntCircN);
+    TJwwEntCircle& r = d.AppendEnt<kinds::Circ>();
     r.cx = Num(1);
     r.cy = Num(2);
     r.cr = Num(3);
     EndEntity();
   }
   void Arc(int32_t) {
-    TJwwEntArc& r = d.AppendEnt(KIND_ARC, d.EntArc, d.EntArcN);
+    TJwwEntArc& r = d.AppendEnt<kinds::Arc>();
     r.cx = Num(1);
     r.cy = Num(2);
     r.cr = Num(3);
@@ -486,28 +487,28 @@ struct TJGdata::TLineReader {
     if (code == kDimTextCode && d.w_DimFl) {
       Dimension();
     } else {
-      FillTextFromLine(d.AppendEnt(KIND_TEXT, d.EntText, d.EntTextN), code);
+      FillTextFromLine(d.AppendEnt<kinds::Text>(), code);
     }
     EndEntity();
   }
   // The "cs" line that completes a dimension: the line held in EntSunLine
   // and the text of this line.
   void Dimension() {
-    TJwwEntDim& m = d.AppendEnt(KIND_DIM, d.EntDim, d.EntDimN);
+    TJwwEntDim& m = d.AppendEnt<kinds::Dim>();
     m.lin = d.EntSunLine;
     m.lin.CrvNo = 0;
     d.GetWAttr(m.txt.att);
     FillTextFromLine(m.txt, kDimTextCode);
   }
   void Point(int32_t) {
-    TJwwEntPnt& r = d.AppendEnt(KIND_PNT, d.EntPnt, d.EntPntN);
+    TJwwEntPnt& r = d.AppendEnt<kinds::Pnt>();
     r.att.Col = d.w_PtCol;
     r.px = Num(1);
     r.py = Num(2);
     EndEntity();
   }
   void Mark(int32_t) {
-    TJwwEntMark& r = d.AppendEnt(KIND_MARK, d.EntMark, d.EntMarkN);
+    TJwwEntMark& r = d.AppendEnt<kinds::Mark>();
     r.att.Col = d.w_PtCol;
     r.px = Num(1);
     r.py = Num(2);
@@ -517,7 +518,7 @@ struct TJGdata::TLineReader {
     EndEntity();
   }
   void Block(int32_t) {
-    TJwwEntBlk& r = d.AppendEnt(KIND_BLK, d.EntBlk, d.EntBlkN);
+    TJwwEntBlk& r = d.AppendEnt<kinds::Blk>();
     r.px = Num(1);
     r.py = Num(2);
     r.nam = Tok(3);
@@ -535,18 +536,18 @@ struct TJGdata::TLineReader {
       y = q.y;
     };
     if (c.count == 2) {
-      TJwwEntSld2& r = d.AppendEnt(KIND_SLD2, d.EntSld2, d.EntSld2N);
+      TJwwEntSld2& r = d.AppendEnt<kinds::Sld2>();
       r.Color = d.w_SlCol;
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
     } else if (c.count == 3) {
-      TJwwEntSld3& r = d.AppendEnt(KIND_SLD3, d.EntSld3, d.EntSld3N);
+      TJwwEntSld3& r = d.AppendEnt<kinds::Sld3>();
       r.Color = d.w_SlCol;
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
       put(2, r.x3, r.y3);
     } else {
-      TJwwEntSld4& r = d.AppendEnt(KIND_SLD4, d.EntSld4, d.EntSld4N);
+      TJwwEntSld4& r = d.AppendEnt<kinds::Sld4>();
       r.Color = d.w_SlCol;
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
@@ -569,8 +570,8 @@ struct TJGdata::TLineReader {
   // kind: KIND_SLDC or KIND_SLDE; the 8th value is the integer code fl.
   void RoundSolidC(int32_t kind) {
     TJwwEntSldC& r = kind == KIND_SLDC
-                         ? d.AppendEnt(KIND_SLDC, d.EntSldC, d.EntSldCN)
-                         : d.AppendEnt(KIND_SLDE, d.EntSldE, d.EntSldEN);
+                         ? d.AppendEnt<kinds::SldC>()
+                         : d.AppendEnt<kinds::SldE>();
     FillRoundSolid(r);
     r.fl = Int(8);
     EndEntity();
@@ -578,8 +579,8 @@ struct TJGdata::TLineReader {
   // kind: KIND_SLDO or KIND_SLDG; the 8th value is the inner radius.
   void RoundSolidD(int32_t kind) {
     TJwwEntSldD& r = kind == KIND_SLDO
-                         ? d.AppendEnt(KIND_SLDO, d.EntSldO, d.EntSldON)
-                         : d.AppendEnt(KIND_SLDG, d.EntSldG, d.EntSldGN);
+                         ? d.AppendEnt<kinds::SldO>()
+                         : d.AppendEnt<kinds::SldG>();
     FillRoundSolid(r);
     r.ri = Num(8);
     EndEntity();
@@ -588,7 +589,7 @@ struct TJGdata::TLineReader {
   // dimension being built. Group and dimension stay as they are.
   void Coordinates(int32_t) {
     TJwwEntLine& l = d.w_DimFl ? d.EntSunLine
-                               : d.AppendEnt(KIND_LINE, d.EntLine, d.EntLineN);
+                               : d.AppendEnt<kinds::Line>();
     if (d.w_DimFl) d.GetWAttr(l.att);
     l.CrvNo = !d.w_DimFl && d.w_CrvFl ? d.w_CrvNo : 0;
     l.x1 = Num(0);
@@ -716,21 +717,10 @@ void TJGdata::ReserveForLines(std::string_view body) {
     CountKinds(ShapeOf(line), bound, any);
   });
   ReserveMore(EntNo, EntN, any);
-  ReserveMore(EntLine, EntLineN, bound[KIND_LINE]);
-  ReserveMore(EntCirc, EntCircN, bound[KIND_CIRC]);
-  ReserveMore(EntArc, EntArcN, bound[KIND_ARC]);
-  ReserveMore(EntText, EntTextN, bound[KIND_TEXT]);
-  ReserveMore(EntPnt, EntPntN, bound[KIND_PNT]);
-  ReserveMore(EntMark, EntMarkN, bound[KIND_MARK]);
-  ReserveMore(EntDim, EntDimN, bound[KIND_DIM]);
-  ReserveMore(EntBlk, EntBlkN, bound[KIND_BLK]);
-  ReserveMore(EntSld2, EntSld2N, bound[KIND_SLD2]);
-  ReserveMore(EntSld3, EntSld3N, bound[KIND_SLD3]);
-  ReserveMore(EntSld4, EntSld4N, bound[KIND_SLD4]);
-  ReserveMore(EntSldC, EntSldCN, bound[KIND_SLDC]);
-  ReserveMore(EntSldE, EntSldEN, bound[KIND_SLDE]);
-  ReserveMore(EntSldO, EntSldON, bound[KIND_SLDO]);
-  ReserveMore(EntSldG, EntSldGN, bound[KIND_SLDG]);
+  kinds::ForEachKind([&](auto k) {
+    using Kind = decltype(k);
+    ReserveMore(Kind::Array(*this), Kind::Count(*this), bound[Kind::kCode]);
+  });
 }
 
 // True when an existing file was read and its lines interpreted. Bytes that

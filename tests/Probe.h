@@ -1,9 +1,13 @@
 // Test-only access to the private running state and operations of TJGdata.
 #pragma once
 
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwKinds.h"
 
 struct TJGdataProbe {
   // Running state.
@@ -40,10 +44,21 @@ struct TJGdataProbe {
   // Private operations.
   static void AddEntNo(TJGdata& d, int32_t yn, int32_t no) { d.AddEntNo(yn, no); }
   static void GetWAttr(TJGdata& d, TJwwEntAttr& at) { d.GetWAttr(at); }
+  // Appends to the kind whose array and count are arr and count (yn is its
+  // code); fails the test when no kind has them.
   template <class Rec>
   static Rec& AppendEnt(TJGdata& d, int32_t yn, std::vector<Rec>& arr,
                         int32_t& count) {
-    return d.AppendEnt(yn, arr, count);
+    Rec* r = nullptr;
+    kinds::ForEachKind([&](auto k) {
+      using Kind = decltype(k);
+      if constexpr (std::is_same_v<typename Kind::Record, Rec>) {
+        if (&Kind::Array(d) == &arr && &Kind::Count(d) == &count && Kind::kCode == yn)
+          r = &d.AppendEnt<Kind>();
+      }
+    });
+    if (r == nullptr) throw std::logic_error("AppendEnt: no kind has this array");
+    return *r;
   }
   static void ReadTempLine(TJGdata& d, const std::u16string& line) {
     d.ReadTempLine(line);

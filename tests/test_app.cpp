@@ -607,6 +607,30 @@ TEST(Rules, EveryRecordOfAKindIsVisited) {
   EXPECT_EQ(d.EntLine[1001].att.Col, 0);
 }
 
+// The counts are public: one set beyond its array, or below 0, must not make
+// a rule read or write past the vector (the sanitizer build sees it).
+TEST(Rules, CountsOutsideTheirArraysReachOnlyTheArrays) {
+  FormRig rig;
+  rig.form->JG = std::make_unique<TJGdata>();
+  TJGdata& d = *rig.form->JG;
+  d.CurLGrp = 2;
+  d.CurLay = 5;
+  FillAllKinds(d, Attr(2, 5, kOldCol));
+  ASSERT_EQ(d.EntLine.size(), 1000u);
+  d.EntLineN = 5000;
+  d.EntTextN = 1000000;
+  d.EntDimN = 2000;
+  d.EntCircN = -1;
+  d.EntSldGN = INT32_MIN;
+  TForm1Probe::ConvCurLay(*rig.form, kNewCol);
+  EXPECT_EQ(d.EntLine[0].att.Col, kNewCol);
+  EXPECT_EQ(d.EntText[0].att.Col, kNewCol);
+  EXPECT_EQ(d.EntDim[0].txt.att.Col, kNewCol);
+  // A negative count has no records in use.
+  EXPECT_EQ(d.EntCirc[0].att.Col, kOldCol);
+  EXPECT_EQ(d.EntSldG[0].att.Col, kOldCol);
+}
+
 struct TextCase {
   int32_t cn;
   int32_t typeColour;  // Mojisyu[cn].C when cn is 1..10
