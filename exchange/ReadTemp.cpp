@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <span>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,45 +27,63 @@ using TTokenSlots = std::array<std::u16string, kSlots>;
 // Units the scan treats specially: control characters everywhere, and in the
 // leading part the blank, the double quote and "=". Everything else, the
 // half-width katakana and both halves of a surrogate pair included, goes into
-// the current slot unchanged, so a pair is never split.
-constexpr bool IsSpecial(char16_t c, bool lead) {
-  return c < 0x20 || (lead && (c == u' ' || c == u'"' || c == u'='));
+// the current slot unchanged, so a pair is never split. All of them are
+// ASCII, and no byte of a multi-byte UTF-8 or CP932 character is one of
+// them, so the scan reads the bytes of such a line as it reads its text.
+template <class Unit>
+constexpr bool IsSpecial(Unit unit, bool lead) {
+  const auto c = static_cast<std::make_unsigned_t<Unit>>(unit);
+  return c < 0x20 || (lead && (c == ' ' || c == '"' || c == '='));
 }
 
-// Cuts line into the slots and returns the token count n. The slots used by
-// the previous line (used) are emptied first; their storage stays.
-// A line with more than 400 tokens keeps its first 400 exactly, drops the
-// rest and has n = 400. No count test asks for more than 17 tokens, so every
-// rule decides as it would with unlimited slots, and no value a rule reads
-// lies beyond token 356; only a name line of that length loses its tail.
-int32_t CutTokens(std::u16string_view line, TTokenSlots& slot, int32_t used) {
-  for (int32_t k = 0; k < used; ++k) slot[static_cast<size_t>(k)].clear();
-  int32_t cur = 0;  // kSlots once the slots are full: the rest is dropped
+// Cuts line into tokens, handing each piece of token k to put(k, piece), and
+// returns the token count n. A line with more than 400 tokens keeps its
+// first 400 exactly, drops the rest and has n = 400. No count test asks for
+// more than 17 tokens, so every rule decides as it would with unlimited
+// slots, and no value a rule reads lies beyond token 356; only a name line
+// of that length loses its tail.
+template <class Unit, class Put>
+int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
+  int32_t cur = 0;      // kSlots once the slots are full: the rest is dropped
+  bool filled = false;  // the current token holds something
   bool lead = true;
-  const auto put = [&](std::u16string_view part) {
-    if (cur < kSlots) slot[static_cast<size_t>(cur)].append(part);
+  const auto piece = [&](std::basic_string_view<Unit> part) {
+    if (cur < kSlots) put(cur, part);
+    filled = true;
   };
   size_t i = 0;
   while (i < line.size()) {
-    const char16_t c = line[i];
+    const Unit c = line[i];
     if (!IsSpecial(c, lead)) {
       size_t j = i + 1;
       while (j < line.size() && !IsSpecial(line[j], lead)) ++j;
-      put(line.substr(i, j - i));
+      piece(line.substr(i, j - i));
       i = j;
       continue;
     }
-    if (lead && c == u'"') {
+    if (lead && c == '"') {
       lead = false;
-    } else if (lead && c == u'=') {
-      put(u"=");
+    } else if (lead && c == '=') {
+      piece(line.substr(i, 1));
       lead = false;
-    } else if (lead && (c == u' ' || c == u'\t')) {
-      if (cur < kSlots && !slot[static_cast<size_t>(cur)].empty()) ++cur;
+    } else if (lead && (c == ' ' || c == '\t')) {
+      if (cur < kSlots && filled) {
+        ++cur;
+        filled = false;
+      }
     }  // any other control character is dropped
     ++i;
   }
   return std::min(cur, kSlots - 1) + 1;
+}
+
+// The tokens of line in the slots; the slots used by the previous line
+// (used) are emptied first, their storage stays.
+int32_t CutTokens(std::u16string_view line, TTokenSlots& slot, int32_t used) {
+  for (int32_t k = 0; k < used; ++k) slot[static_cast<size_t>(k)].clear();
+  return ScanTokens(line, [&](int32_t k, std::u16string_view part) {
+    slot[static_cast<size_t>(k)].append(part);
+  });
 }
 
 int32_t Incremented(int32_t v) {
@@ -151,11 +171,18 @@ TSlCorners PickSlCorners(const std::array<TPt, 4>& p, int32_t given) {
 enum class TWordTest : uint8_t { Equals, BeginsWith, Contains, Any };
 enum class TCountTest : uint8_t { None, AtLeast, Exactly };
 
-bool WordFits(TWordTest t, std::u16string_view word, std::u16string_view w) {
+// The rule words are ASCII: a unit of w (a UTF-16 unit or a byte) fits one
+// of them when it is that ASCII character.
+template <class Unit>
+bool WordFits(TWordTest t, std::u16string_view word, std::basic_string_view<Unit> w) {
+  const auto same = [](Unit a, char16_t b) {
+    return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(a)) == b;
+  };
   switch (t) {
-    case TWordTest::Equals: return w == word;
-    case TWordTest::BeginsWith: return w.starts_with(word);
-    case TWordTest::Contains: return w.find(word) != std::u16string_view::npos;
+    case TWordTest::Equals: return std::ranges::equal(w, word, same);
+    case TWordTest::BeginsWith:
+      return w.size() >= word.size() && std::ranges::equal(w.substr(0, word.size()), word, same);
+    case TWordTest::Contains: return !std::ranges::search(w, word, same).empty();
     case TWordTest::Any: return true;
   }
   return false;
@@ -170,83 +197,12 @@ bool CountFits(TCountTest t, int32_t count, int32_t n) {
   return false;
 }
 
-// The line word and the token count of a line of ANSI or UTF-8 bytes, as
-// CutTokens finds them in its decoded text: the bytes the scan treats
-// specially are ASCII, and no byte of a multi-byte character is one of them.
-// Only the first bytes of the word are kept.
-struct TLineShape {
-  std::array<char, 4> word{};
-  size_t wordLength = 0;
-  int32_t n = 0;
-
-  bool Is(std::string_view w) const {
-    return wordLength == w.size() && std::string_view(word.data(), w.size()) == w;
-  }
-};
-
-TLineShape ShapeOf(std::string_view line) {
-  TLineShape s;
-  int32_t cur = 0;
-  bool filled = false;  // the current slot holds something
-  bool lead = true;
-  const auto put = [&](char c) {
-    if (cur == 0 && s.wordLength++ < s.word.size()) s.word[s.wordLength - 1] = c;
-    filled = true;
-  };
-  for (const char c : line) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && !(lead && (c == ' ' || c == '"' || c == '='))) {
-      put(c);
-    } else if (lead && c == '"') {
-      lead = false;
-    } else if (lead && c == '=') {
-      put(c);
-      lead = false;
-    } else if (lead && (c == ' ' || c == '\t')) {
-      if (filled && cur < kSlots) {
-        ++cur;
-        filled = false;
-      }
-    }
-  }
-  s.n = std::min(cur, kSlots - 1) + 1;
-  return s;
-}
-
-// Kinds whose records a line of this shape may add; the rules decide which
-// one, if any, so the counts are upper bounds.
-void CountKinds(const TLineShape& s, std::array<int64_t, 16>& bound, int64_t& any) {
-  constexpr std::string_view kTextWords[] = {"ch", "cv", "cs", "cr", "co",
-                                             "cp", "ct", "ck", "cz", "c2"};
-  bool adds = false;
-  const auto count = [&](int32_t kind) {
-    ++bound[static_cast<size_t>(kind)];
-    adds = true;
-  };
-  const int32_t n = s.n;
-  if (n == 4) count(KIND_LINE);
-  if (s.Is("ci")) {
-    if (n == 4) count(KIND_CIRC);
-    if (n >= 8) count(KIND_ARC);
-  } else if (s.Is("pt")) {
-    if (n == 3) count(KIND_PNT);
-    if (n >= 6) count(KIND_MARK);
-  } else if (s.Is("BL")) {
-    if (n >= 4) count(KIND_BLK);
-  } else if (s.Is("sl")) {
-    if (n == 5 || n == 7 || n >= 9) count(KIND_SLD2);
-    if (n == 7 || n >= 9) count(KIND_SLD3);
-    if (n >= 9) count(KIND_SLD4);
-  } else if (n >= 9 && (s.Is("sc") || s.Is("se") || s.Is("so") || s.Is("sg"))) {
-    count(s.Is("sc") ? KIND_SLDC : s.Is("se") ? KIND_SLDE : s.Is("so") ? KIND_SLDO : KIND_SLDG);
-  } else if (n >= 6) {
-    for (const std::string_view w : kTextWords) {
-      if (!s.Is(w)) continue;
-      count(KIND_TEXT);
-      if (w == "cs") count(KIND_DIM);
-    }
-  }
-  if (adds) ++any;
+// A set of kind codes, bit 1 << code each.
+using TKindSet = uint16_t;
+constexpr TKindSet Kinds(std::initializer_list<int32_t> codes) {
+  TKindSet set = 0;
+  for (const int32_t c : codes) set = static_cast<TKindSet>(set | (1u << c));
+  return set;
 }
 
 template <class T>
@@ -271,9 +227,14 @@ struct TJGdata::TLineReader {
     int32_t count;
     void (TLineReader::*act)(int32_t);
     int32_t arg;
+    TKindSet adds = 0;  // the kinds whose records act may append
   };
   static const TRule kRules[];
 
+  // The first rule whose word test and count test both hold for a line of
+  // this word and token count, or null; w holds UTF-16 units or bytes.
+  template <class Unit>
+  static const TRule* Match(std::basic_string_view<Unit> w, int32_t n);
   void Apply();
 
   // --- tokens and values ---
@@ -601,6 +562,11 @@ struct TJGdata::TLineReader {
   }
 };
 
+namespace {
+constexpr TKindSet kText = Kinds({KIND_TEXT});
+constexpr TKindSet kDimText = Kinds({KIND_TEXT, KIND_DIM});
+}  // namespace
+
 // The rules in the order they are tried; the first whose word test and count
 // test both hold is carried out.
 const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
@@ -636,31 +602,31 @@ const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
     {TWordTest::Equals, u"#", TCountTest::None, 0, &TLineReader::GroupEnd, 0},
     {TWordTest::BeginsWith, u"hp", TCountTest::AtLeast, 3, &TLineReader::IndicatedPoint, 0},
     {TWordTest::BeginsWith, u"hhp", TCountTest::None, 0, &TLineReader::NextPointNo, 0},
-    {TWordTest::Equals, u"ci", TCountTest::Exactly, 4, &TLineReader::Circle, 0},
-    {TWordTest::Equals, u"ci", TCountTest::AtLeast, 8, &TLineReader::Arc, 0},
+    {TWordTest::Equals, u"ci", TCountTest::Exactly, 4, &TLineReader::Circle, 0, Kinds({KIND_CIRC})},
+    {TWordTest::Equals, u"ci", TCountTest::AtLeast, 8, &TLineReader::Arc, 0, Kinds({KIND_ARC})},
     // The ten text words share one place in the order; the argument is the
-    // text code.
-    {TWordTest::Equals, u"ch", TCountTest::AtLeast, 6, &TLineReader::Text, 0},
-    {TWordTest::Equals, u"cv", TCountTest::AtLeast, 6, &TLineReader::Text, 1},
-    {TWordTest::Equals, u"cs", TCountTest::AtLeast, 6, &TLineReader::Text, 2},
-    {TWordTest::Equals, u"cr", TCountTest::AtLeast, 6, &TLineReader::Text, 3},
-    {TWordTest::Equals, u"co", TCountTest::AtLeast, 6, &TLineReader::Text, 4},
-    {TWordTest::Equals, u"cp", TCountTest::AtLeast, 6, &TLineReader::Text, 5},
-    {TWordTest::Equals, u"ct", TCountTest::AtLeast, 6, &TLineReader::Text, 6},
-    {TWordTest::Equals, u"ck", TCountTest::AtLeast, 6, &TLineReader::Text, 7},
-    {TWordTest::Equals, u"cz", TCountTest::AtLeast, 6, &TLineReader::Text, 8},
-    {TWordTest::Equals, u"c2", TCountTest::AtLeast, 6, &TLineReader::Text, 9},
-    {TWordTest::Equals, u"pt", TCountTest::Exactly, 3, &TLineReader::Point, 0},
-    {TWordTest::Equals, u"pt", TCountTest::AtLeast, 6, &TLineReader::Mark, 0},
-    {TWordTest::Equals, u"BL", TCountTest::AtLeast, 4, &TLineReader::Block, 0},
-    {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2},
-    {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3},
-    {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4},
-    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDC},
-    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDE},
-    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDO},
-    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDG},
-    {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0},
+    // text code. A "cs" line may complete a dimension instead.
+    {TWordTest::Equals, u"ch", TCountTest::AtLeast, 6, &TLineReader::Text, 0, kText},
+    {TWordTest::Equals, u"cv", TCountTest::AtLeast, 6, &TLineReader::Text, 1, kText},
+    {TWordTest::Equals, u"cs", TCountTest::AtLeast, 6, &TLineReader::Text, 2, kDimText},
+    {TWordTest::Equals, u"cr", TCountTest::AtLeast, 6, &TLineReader::Text, 3, kText},
+    {TWordTest::Equals, u"co", TCountTest::AtLeast, 6, &TLineReader::Text, 4, kText},
+    {TWordTest::Equals, u"cp", TCountTest::AtLeast, 6, &TLineReader::Text, 5, kText},
+    {TWordTest::Equals, u"ct", TCountTest::AtLeast, 6, &TLineReader::Text, 6, kText},
+    {TWordTest::Equals, u"ck", TCountTest::AtLeast, 6, &TLineReader::Text, 7, kText},
+    {TWordTest::Equals, u"cz", TCountTest::AtLeast, 6, &TLineReader::Text, 8, kText},
+    {TWordTest::Equals, u"c2", TCountTest::AtLeast, 6, &TLineReader::Text, 9, kText},
+    {TWordTest::Equals, u"pt", TCountTest::Exactly, 3, &TLineReader::Point, 0, Kinds({KIND_PNT})},
+    {TWordTest::Equals, u"pt", TCountTest::AtLeast, 6, &TLineReader::Mark, 0, Kinds({KIND_MARK})},
+    {TWordTest::Equals, u"BL", TCountTest::AtLeast, 4, &TLineReader::Block, 0, Kinds({KIND_BLK})},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2, Kinds({KIND_SLD2})},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3, Kinds({KIND_SLD2, KIND_SLD3})},
+    {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4, Kinds({KIND_SLD2, KIND_SLD3, KIND_SLD4})},
+    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDC, Kinds({KIND_SLDC})},
+    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDE, Kinds({KIND_SLDE})},
+    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDO, Kinds({KIND_SLDO})},
+    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDG, Kinds({KIND_SLDG})},
+    {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0, Kinds({KIND_LINE})},
 };
 
 namespace {
@@ -687,17 +653,20 @@ std::array<TRuleList, 129> RulesByFirstUnit(const Rules& rules) {
 
 }  // namespace
 
-void TJGdata::TLineReader::Apply() {
+template <class Unit>
+const TJGdata::TLineReader::TRule* TJGdata::TLineReader::Match(std::basic_string_view<Unit> w,
+                                                               int32_t n) {
   static const std::array<TRuleList, 129> byFirst = RulesByFirstUnit(kRules);
-  const std::u16string_view w = Word();
-  const size_t first = !w.empty() && w[0] < 128 ? w[0] : 128;
-  for (const uint8_t k : byFirst[first]) {
+  const auto unit = w.empty() ? 128u : static_cast<std::make_unsigned_t<Unit>>(w[0]);
+  for (const uint8_t k : byFirst[std::min(unit, 128u)]) {
     const TRule& r = kRules[k];
-    if (WordFits(r.wordTest, r.word, w) && CountFits(r.countTest, r.count, n)) {
-      (this->*r.act)(r.arg);
-      return;
-    }
+    if (WordFits(r.wordTest, r.word, w) && CountFits(r.countTest, r.count, n)) return &r;
   }
+  return nullptr;
+}
+
+void TJGdata::TLineReader::Apply() {
+  if (const TRule* r = Match(Word(), n)) (this->*r->act)(r->arg);
 }
 
 void TJGdata::ReadTempLine(const std::u16string& line) {
@@ -713,8 +682,16 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 void TJGdata::ReserveForLines(std::string_view body) {
   std::array<int64_t, 16> bound{};
   int64_t any = 0;
+  std::string word;
   ForEachLine(body.substr(0, body.find('\0')), [&](std::string_view line) {
-    CountKinds(ShapeOf(line), bound, any);
+    word.clear();
+    const int32_t n = ScanTokens(line, [&](int32_t k, std::string_view part) {
+      if (k == 0) word.append(part);
+    });
+    const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
+    if (rule == nullptr || rule->adds == 0) return;
+    ++any;
+    for (size_t code = 0; code < bound.size(); ++code) bound[code] += (rule->adds >> code) & 1u;
   });
   ReserveMore(EntNo, EntN, any);
   kinds::ForEachKind([&](auto k) {

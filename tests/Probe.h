@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -72,6 +73,9 @@ struct TJGdataProbe {
     return d.r_Tok[k];
   }
   static int32_t TokN(const TJGdata& d) { return d.r_TokN; }
+  static void ReserveForLines(TJGdata& d, std::string_view body) {
+    d.ReserveForLines(body);
+  }
   static int32_t MapCol(TJGdata& d, int32_t c) { return d.MapCol(c); }
   static int32_t MapLtp(TJGdata& d, int32_t l) { return d.MapLtp(l); }
   static int32_t ColToRGB(TJGdata& d, int32_t c) { return d.ColToRGB(c); }
