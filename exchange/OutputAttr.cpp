@@ -142,20 +142,21 @@ void TJGdata::SendMem(std::u16string s) { SendLine(s); }
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
   w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-  w_LGrp = 0;
-  w_Lay = 0;
-  w_Col = 1;
-  w_Ltp = 1;
-  w_Wid = 0;
-  w_Mjs = 1;
-  w_MjsW = 2.0;
-  w_MjsH = 2.0;
-  w_MjsD = 0.0;
-  w_MjsC = 1;
-  w_Mbs = 0;
-  w_Font = u"<ＭＳ ゴシック>";
-  w_PtCol = 1;
-  w_SlCol = 0;
+  using D = TJwwDefaults;
+  w_LGrp = D::LGrp;
+  w_Lay = D::Lay;
+  w_Col = D::Col;
+  w_Ltp = D::Ltp;
+  w_Wid = D::Wid;
+  w_Mjs = D::Mjs;
+  w_MjsW = D::MjsW;
+  w_MjsH = D::MjsH;
+  w_MjsD = D::MjsD;
+  w_MjsC = D::MjsC;
+  w_Mbs = D::Mbs;
+  w_Font = D::Font;
+  w_PtCol = D::PtCol;
+  w_SlCol = D::SlCol;
 }
 
 void TJGdata::StopJwwGaibu() {

@@ -10,6 +10,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "tests/Probe.h"
+#include "tests/support/Records.h"
 #include "tests/support/Support.h"
 
 using P = TJGdataProbe;
@@ -82,16 +83,6 @@ TJwwEntAttr AttOf(const TJGdata& d, TJwwEntNo e) {
 
 TJwwEntAttr LastAtt(const TJGdata& d) {
   return AttOf(d, d.EntNo[static_cast<size_t>(d.EntN) - 1]);
-}
-
-void ExpectAtt(const TJwwEntAttr& got, const TJwwEntAttr& want) {
-  EXPECT_EQ(got.IPNo, want.IPNo);
-  EXPECT_EQ(got.LGrp, want.LGrp);
-  EXPECT_EQ(got.Lay, want.Lay);
-  EXPECT_EQ(got.Col, want.Col);
-  EXPECT_EQ(got.Ltp, want.Ltp);
-  EXPECT_EQ(got.Wid, want.Wid);
-  EXPECT_EQ(got.Attr, want.Attr);
 }
 
 // The attribute that GetWAttr gives right now.
@@ -370,7 +361,7 @@ TEST(AddFields, RecordsTakeTheRunningAttributes) {
   for (int32_t i = 0; i < d.EntN; ++i) {
     const TJwwEntNo e = d.EntNo[static_cast<size_t>(i)];
     SCOPED_TRACE(e.yn);
-    ExpectAtt(AttOf(d, e), e.yn == KIND_PNT || e.yn == KIND_MARK ? pnt : run);
+    EXPECT_EQ(AttOf(d, e), e.yn == KIND_PNT || e.yn == KIND_MARK ? pnt : run);
   }
   // The adders never clear the flags or the point number.
   EXPECT_EQ(P::Attr(d), 2);
@@ -543,11 +534,11 @@ TEST(AddTextType, DimensionTextPartTakesTheSameRule) {
     ASSERT_EQ(d.EntDimN, 1);
     const TJwwEntDim& m = d.EntDim[0];
     const TJwwEntAttr run = Running(d);
-    ExpectAtt(m.att, run);
-    ExpectAtt(m.lin.att, run);
+    EXPECT_EQ(m.att, run);
+    EXPECT_EQ(m.lin.att, run);
     TJwwEntAttr txt = run;
     txt.Col = c.col;
-    ExpectAtt(m.txt.att, txt);
+    EXPECT_EQ(m.txt.att, txt);
     EXPECT_EQ(m.lin.CrvNo, 0);
     EXPECT_EQ(m.lin.x1, 1);
     EXPECT_EQ(m.lin.y1, 2);
@@ -652,9 +643,9 @@ TEST(AddExplicit, NewRecordTakesEveryFieldOfAt) {
     const TJwwEntAttr before = Running(d);
     c.add(d, kAt);
     ASSERT_NO_FATAL_FAILURE(ExpectOnly(d, c.kind));
-    ExpectAtt(LastAtt(d), kAt);
+    EXPECT_EQ(LastAtt(d), kAt);
     // The running state is left as it was.
-    ExpectAtt(Running(d), before);
+    EXPECT_EQ(Running(d), before);
     EXPECT_EQ(P::PtCol(d), 8);
   }
 }
@@ -718,7 +709,7 @@ TEST(AddExplicit, DegenerateAddsNothingAndTouchesNoEarlierRecord) {
     EXPECT_EQ(d.EntN, 1);
     EXPECT_EQ(Count(d, c.kind), 1);
     EXPECT_EQ(TotalCount(d), 1);
-    ExpectAtt(LastAtt(d), earlier);
+    EXPECT_EQ(LastAtt(d), earlier);
   }
 }
 
@@ -741,7 +732,7 @@ TEST(AddExplicit, TextKeepsTheColourOfAtWhateverItsType) {
     c.setup(d);
     d.A_Text(kAt, 0, 0, 0, 1, 0, u"t");
     ASSERT_EQ(d.EntTextN, 1);
-    ExpectAtt(d.EntText[0].att, kAt);
+    EXPECT_EQ(d.EntText[0].att, kAt);
     EXPECT_EQ(d.EntText[0].cn, c.cn);
     EXPECT_EQ(d.EntText[0].mw, c.mw);
   }
@@ -756,12 +747,12 @@ TEST(AddExplicit, DimensionTextPartGetsItsTypeColourBack) {
     d.A_Dim(kAt, 0, 0, 10, 0, 0, 0, 1, 0, u"");
     ASSERT_EQ(d.EntDimN, 1);
     const TJwwEntDim& m = d.EntDim[0];
-    ExpectAtt(m.att, kAt);
-    ExpectAtt(m.lin.att, kAt);
+    EXPECT_EQ(m.att, kAt);
+    EXPECT_EQ(m.lin.att, kAt);
     TJwwEntAttr txt = kAt;
     // Table types 1..10 take the table's colour; other types keep at's.
     if (c.cn >= 1 && c.cn <= 10) txt.Col = c.col;
-    ExpectAtt(m.txt.att, txt);
+    EXPECT_EQ(m.txt.att, txt);
     EXPECT_EQ(m.txt.st, u"10");
   }
 }
@@ -785,7 +776,9 @@ TEST(AddExplicit, Solid4FallBackKeepsTheRunningAttributes) {
     d.A_Solid4(kAt, c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6],
                c.p[7]);
     ASSERT_NO_FATAL_FAILURE(ExpectOnly(d, c.kind));
-    if (c.kind != 0) ExpectAtt(LastAtt(d), c.kind == KIND_SLD4 ? kAt : run);
+    if (c.kind != 0) {
+      EXPECT_EQ(LastAtt(d), c.kind == KIND_SLD4 ? kAt : run);
+    }
   }
 }
 
@@ -1059,7 +1052,7 @@ TEST(AddSetters, AttributeBitsGoIntoEveryLaterEntity) {
 namespace {
 
 void ExpectSameLine(const TJwwEntLine& got, const TJwwEntLine& want) {
-  ExpectAtt(got.att, want.att);
+  EXPECT_EQ(got.att, want.att);
   EXPECT_EQ(got.CrvNo, want.CrvNo);
   EXPECT_EQ(got.x1, want.x1);
   EXPECT_EQ(got.y1, want.y1);
@@ -1122,7 +1115,7 @@ void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
       break;
     case KIND_CIRC: {
       const auto &a = g.EntCirc[i], &b = w.EntCirc[i];
-      ExpectAtt(a.att, b.att);
+      EXPECT_EQ(a.att, b.att);
       EXPECT_EQ(a.cx, b.cx);
       EXPECT_EQ(a.cy, b.cy);
       EXPECT_EQ(a.cr, b.cr);
@@ -1130,7 +1123,7 @@ void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
     }
     case KIND_ARC: {
       const auto &a = g.EntArc[i], &b = w.EntArc[i];
-      ExpectAtt(a.att, b.att);
+      EXPECT_EQ(a.att, b.att);
       const double ga[] = {a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka};
       const double wa[] = {b.cx, b.cy, b.cr, b.sa, b.ea, b.he, b.ka};
       for (int k = 0; k < 7; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
@@ -1169,7 +1162,7 @@ void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
       // The dimension's own flags travel before "msg" and so arrive on its
       // line part; dimensions in this round trip carry none.
       const auto &a = g.EntDim[i], &b = w.EntDim[i];
-      ExpectAtt(a.att, b.att);
+      EXPECT_EQ(a.att, b.att);
       ExpectSameLine(a.lin, b.lin);
       ExpectSameText(a.txt, b.txt);
       break;

@@ -19,6 +19,7 @@
 #include "tests/Probe.h"
 #include "tests/support/Bom.h"
 #include "tests/support/FormRig.h"
+#include "tests/support/Records.h"
 #include "tests/support/Support.h"
 
 struct TForm1Probe {
@@ -532,16 +533,9 @@ void FillAllKinds(TJGdata& d, TJwwEntAttr att) {
 
 void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& was, int32_t col,
                 const char* kind) {
-  SCOPED_TRACE(kind);
   TJwwEntAttr want = was;
   want.Col = col;
-  EXPECT_EQ(got.IPNo, want.IPNo);
-  EXPECT_EQ(got.LGrp, want.LGrp);
-  EXPECT_EQ(got.Lay, want.Lay);
-  EXPECT_EQ(got.Col, want.Col);
-  EXPECT_EQ(got.Ltp, want.Ltp);
-  EXPECT_EQ(got.Wid, want.Wid);
-  EXPECT_EQ(got.Attr, want.Attr);
+  EXPECT_EQ(got, want) << kind;
 }
 
 TEST(Rules, EachRuleRecoloursExactlyTheEntitiesItSelects) {

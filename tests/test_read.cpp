@@ -16,6 +16,7 @@
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 #include "tests/Probe.h"
+#include "tests/support/Records.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -49,16 +50,6 @@ Kinds IndexOf(const TJGdata& d) {
   Kinds out;
   for (int32_t i = 0; i < d.EntN; ++i) out.emplace_back(d.EntNo[i].yn, d.EntNo[i].no);
   return out;
-}
-
-void ExpectAttr(const TJwwEntAttr& a, const TJwwEntAttr& e) {
-  EXPECT_EQ(a.IPNo, e.IPNo);
-  EXPECT_EQ(a.LGrp, e.LGrp);
-  EXPECT_EQ(a.Lay, e.Lay);
-  EXPECT_EQ(a.Col, e.Col);
-  EXPECT_EQ(a.Ltp, e.Ltp);
-  EXPECT_EQ(a.Wid, e.Wid);
-  EXPECT_EQ(a.Attr, e.Attr);
 }
 
 void ExpectLine(const TJwwEntLine& l, double x1, double y1, double x2, double y2) {
@@ -133,7 +124,7 @@ struct TTokCase {
   Lines tokens;  // n is their number
 };
 
-TEST(Tokens, CutAsSpecified) {
+TEST(Tokens, LinesCutIntoTokens) {
   const std::u16string lone_high(1, char16_t(0xD800));
   const std::vector<TTokCase> cases = {
       {"plain", u"ci 1 2 3", {u"ci", u"1", u"2", u"3"}},
@@ -607,7 +598,7 @@ TEST(Entities, KindsAndTokenCounts) {
       {"circle", {u"ci 0 0 5"}, {{2, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntCirc[0].cr, 5.0);
-         ExpectAttr(d.EntCirc[0].att, kDefaultAttr);
+         EXPECT_EQ(d.EntCirc[0].att, kDefaultAttr);
        }},
       {"circle with a final blank", {u"ci 0 0 5 "}, {}, nullptr},
       {"arc", {u"ci 1 2 3 4 5 6 7"}, {{3, 0}},
@@ -700,7 +691,7 @@ TEST(Entities, KindsAndTokenCounts) {
        [](TJGdata& d) {
          ExpectLine(d.EntLine[0], 1, 2, 3, 4);
          EXPECT_EQ(d.EntLine[0].CrvNo, 0);
-         ExpectAttr(d.EntLine[0].att, kDefaultAttr);
+         EXPECT_EQ(d.EntLine[0].att, kDefaultAttr);
        }},
       {"coordinate line of words", {u"a -2.5 1e2 .5"}, {{1, 0}},
        [](TJGdata& d) { ExpectLine(d.EntLine[0], 0, -2.5, 100, 0.5); }},
@@ -767,7 +758,7 @@ TEST(Entities, TextsTakeTheirTextTypeAndRunningState) {
        }},
       {"layer, type, width and bits from the running state",
        {u"lg3", u"ly4", u"lt6", u"lw7", u"z2", u"hhp9", u"ch 0 0 1 0 \"t"}, {{4, 0}},
-       [](TJGdata& d) { ExpectAttr(d.EntText[0].att, {9, 3, 4, 2, 6, 7, 2}); }},
+       [](TJGdata& d) { EXPECT_EQ(d.EntText[0].att, (TJwwEntAttr{9, 3, 4, 2, 6, 7, 2})); }},
   });
 }
 
@@ -775,8 +766,8 @@ TEST(Entities, AttributesAndTheResetAfterEachEntity) {
   TJGdata d;
   Read(d, {u"lg3", u"ly4", u"lc5", u"lt6", u"lw7", u"z2", u"hhp9", u"ci 0 0 1", u"ci 0 0 2"});
   ASSERT_EQ(d.EntCircN, 2);
-  ExpectAttr(d.EntCirc[0].att, {9, 3, 4, 5, 6, 7, 2});
-  ExpectAttr(d.EntCirc[1].att, {0, 3, 4, 5, 6, 7, 0});
+  EXPECT_EQ(d.EntCirc[0].att, (TJwwEntAttr{9, 3, 4, 5, 6, 7, 2}));
+  EXPECT_EQ(d.EntCirc[1].att, (TJwwEntAttr{0, 3, 4, 5, 6, 7, 0}));
 }
 
 // Every entity line resets the bits and the point number; the coordinate
@@ -909,7 +900,7 @@ TEST(Dimensions, Building) {
       {"cs without a coordinate line takes the start values", {u"msg", u"cs 0 0 1 0 \"x"}, {{7, 0}},
        [](TJGdata& d) {
          ExpectLine(d.EntDim[0].lin, 0, 0, 1, 0);
-         ExpectAttr(d.EntDim[0].lin.att, kDefaultAttr);
+         EXPECT_EQ(d.EntDim[0].lin.att, kDefaultAttr);
        }},
       {"cs without a coordinate line takes the previous dimension's line",
        {u"msg", u"lc4", u"0 0 5 0", u"cs 0 0 1 0 \"5", u"lc6", u"msg", u"cs 0 0 1 0 \"x"},
@@ -940,16 +931,16 @@ TEST(Dimensions, Building) {
        {{7, 0}},
        [](TJGdata& d) {
          const TJwwEntDim& m = d.EntDim[0];
-         ExpectAttr(m.lin.att, {0, 0, 0, 3, 1, 0, 1});
-         ExpectAttr(m.att, {6, 2, 0, 4, 1, 0, 2});
-         ExpectAttr(m.txt.att, {6, 2, 0, 2, 1, 0, 2});
+         EXPECT_EQ(m.lin.att, (TJwwEntAttr{0, 0, 0, 3, 1, 0, 1}));
+         EXPECT_EQ(m.att, (TJwwEntAttr{6, 2, 0, 4, 1, 0, 2}));
+         EXPECT_EQ(m.txt.att, (TJwwEntAttr{6, 2, 0, 2, 1, 0, 2}));
          EXPECT_EQ(P::Attr(d), 0);
          EXPECT_EQ(P::IPNo(d), 0);
        }},
       {"the coordinate line fills EntSunLine and resets the bits",
        {u"msg", u"z1", u"hhp2", u"1 2 3 4"}, {},
        [](TJGdata& d) {
-         ExpectAttr(d.EntSunLine.att, {2, 0, 0, 1, 1, 0, 1});
+         EXPECT_EQ(d.EntSunLine.att, (TJwwEntAttr{2, 0, 0, 1, 1, 0, 1}));
          ExpectLine(d.EntSunLine, 1, 2, 3, 4);
          EXPECT_EQ(P::Attr(d), 0);
          EXPECT_EQ(P::IPNo(d), 0);
@@ -1166,7 +1157,7 @@ void ExpectSampleModel(TJGdata& d) {
   EXPECT_EQ(d.EntText[0].x2, 10.0);
   EXPECT_EQ(d.EntText[0].att.Col, 2);
   ExpectLine(d.EntLine[0], 1, 2, 3, 4);
-  ExpectAttr(d.EntLine[0].att, {0, 1, 2, 3, 1, 0, 0});
+  EXPECT_EQ(d.EntLine[0].att, (TJwwEntAttr{0, 1, 2, 3, 1, 0, 0}));
 }
 
 TEST(Loading, Encodings) {

@@ -764,7 +764,7 @@ RunResult RunModel(const RandomModel& s, int fireAt, bool reference) {
   return RunResult{Out(d), log.marks, log.calls};
 }
 
-TEST(WriteBackPolyline, SameAsTheDescribedAlgorithm) {
+TEST(WriteBackPolyline, SameAsThePlainReference) {
   const RandomModel models[] = {
       {1, 0, 0, 0},    {2, 1, 1, 0},    {3, 7, 2, 0},     {4, 40, 5, 0},
       {5, 120, 12, 0}, {6, 250, 3, 0},  {7, 333, 30, 0},  {8, 60, 1, 0},

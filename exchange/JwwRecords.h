@@ -1,0 +1,176 @@
+// The entity records of the exchange model, the other plain records of
+// TJGdata, the entity kind codes and the block growth of the model's arrays.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Attribute block that begins every entity record.
+struct TJwwEntAttr {
+  int32_t IPNo = 0;  // number of the "hhp" line before the entity, 0 for none
+  int32_t LGrp = 0;  // layer group
+  int32_t Lay = 0;   // layer within the layer group
+  int32_t Col = 0;   // colour; point colour for points/marks, text colour for texts
+  int32_t Ltp = 0;   // line type
+  int32_t Wid = 0;   // line width
+  int32_t Attr = 0;  // bits 1..16 for the "z1".."z5" lines before the entity
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;  // polyline group number ("pl"), 0 outside any group
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;  // "ci" with three numbers
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  double sa = 0;  // start angle, 4th number of the "ci" line
+  double ea = 0;  // end angle
+  double he = 0;  // flatness
+  double ka = 0;  // tilt angle
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // code of the command word: 0 "ch" ... 9 "c2"
+  int32_t cc = 0;  // value of the last "cc" line
+  int32_t cn = 0;  // text type; 1..10 select Mojisyu, else sizes given directly
+  double mw = 0, mh = 0, md = 0;  // width, height, D value
+  double x1 = 0, y1 = 0;          // start point
+  double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back
+  std::u16string fo;              // font name
+  std::u16string st;              // the text itself
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0;   // scale
+  double ang = 0;   // angle
+  int32_t cod = 0;  // symbol code
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;  // the dimension's own attributes
+  TJwwEntLine lin;  // dimension line
+  TJwwEntText txt;  // value text, always code 2 ("cs")
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;  // insertion point
+  std::u16string nam;     // block name
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;  // RGB used when att.Col is 10
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Circular solid of kinds C and E ("sc", "se").
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  int32_t fl = 0;  // integer code, 8th value of the line
+};
+
+// Circular solid with an inner radius, kinds O and G ("so", "sg").
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;  // inner radius
+};
+
+// One entry of the entity index.
+struct TJwwEntNo {
+  int32_t yn = 0;  // kind code 1..15
+  int32_t no = 0;  // 0-based position in the array of that kind
+};
+
+struct TJwwIndPoint {
+  bool flg = false;  // given by an "hp" line
+  double x = 0, y = 0;
+  int32_t sta = 0;  // suffix: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One pending segment of a polyline built for output.
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One text type: "hcw", "hch", "hcd", "hcc" header values.
+struct TJwwMojisyu {
+  double W = 3.0, H = 3.0, D = 0.0;
+  int32_t C = 2;
+};
+
+// Entity kind codes, the yn of TJwwEntNo.
+enum : int32_t {
+  KIND_LINE = 1,
+  KIND_CIRC = 2,
+  KIND_ARC = 3,
+  KIND_TEXT = 4,
+  KIND_PNT = 5,
+  KIND_MARK = 6,
+  KIND_DIM = 7,
+  KIND_BLK = 8,
+  KIND_SLD2 = 9,
+  KIND_SLD3 = 10,
+  KIND_SLD4 = 11,
+  KIND_SLDC = 12,
+  KIND_SLDE = 13,
+  KIND_SLDO = 14,
+  KIND_SLDG = 15,
+};
+
+// Block growth of the model's arrays and the output buffer: after the count
+// has risen to count, a count leaving remainder 1 on division by 1000 sets the
+// visible length to count + 999. Storage at least doubles, so appending stays
+// amortised O(1).
+template <class T>
+void GrowBlock(std::vector<T>& v, int32_t count) {
+  if (count % 1000 != 1) return;
+  const size_t want = static_cast<size_t>(count) + 999;
+  if (v.capacity() < want) v.reserve(std::max(want, v.capacity() * 2));
+  v.resize(want);
+}
+
+// The start values of the settings, shared by construction, DataInit and
+// S_Init: the running (w_) and the current (Cur) settings start alike.
+struct TJwwDefaults {
+  static constexpr int32_t LGrp = 0, Lay = 0, Col = 1, Ltp = 1, Wid = 0;
+  static constexpr int32_t Mjs = 1, MjsC = 1, Mbs = 0, PtCol = 1, SlCol = 0;
+  static constexpr double MjsW = 2.0, MjsH = 2.0, MjsD = 0.0;
+  static constexpr double LGrpScale = 1.0;
+  static constexpr double ZumenXsize = 1189.0, ZumenYsize = 841.0;
+  static constexpr std::u16string_view Font = u"<ＭＳ ゴシック>";
+};
