@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -27,14 +28,16 @@ enum class TPen : uint8_t {
   SolidW,  // S W: a3 a8 a5
 };
 
+// Write is the entity command of the kind, taking (TJGdata&, const Rec&), or
+// nullptr for blocks: they are read and kept, never written back.
 template <int32_t Code, class Rec, std::vector<Rec> TJGdata::*Arr,
-          int32_t TJGdata::*Cnt, TPen Pen, void (*Write)(TJGdata&, const Rec&)>
+          int32_t TJGdata::*Cnt, TPen Pen, auto Write>
 struct TKind {
   using Record = Rec;
   static constexpr int32_t kCode = Code;
   static constexpr TPen kPen = Pen;
-  // Null for blocks: they are read and kept, never written back.
-  static constexpr void (*kWrite)(TJGdata&, const Rec&) = Write;
+  static constexpr auto kWrite = Write;
+  static constexpr bool kWrittenBack = !std::is_null_pointer_v<decltype(Write)>;
   static std::vector<Rec>& Array(TJGdata& d) { return d.*Arr; }
   static const std::vector<Rec>& Array(const TJGdata& d) { return d.*Arr; }
   static int32_t& Count(TJGdata& d) { return d.*Cnt; }

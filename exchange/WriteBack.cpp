@@ -175,10 +175,10 @@ using TSender = void (*)(TJGdata&, int32_t, const TEntOverrides&);
 
 template <class Kind>
 constexpr TSender SenderOf() {
-  if constexpr (Kind::kWrite == nullptr) {
-    return nullptr;
-  } else {
+  if constexpr (Kind::kWrittenBack) {
     return &SendOfKind<Kind>;
+  } else {
+    return nullptr;
   }
 }
 
