@@ -239,13 +239,10 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
                        double ax3, double ay3, double ax4, double ay4) {
-  const std::array<shape::Pt, 4> p{{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}};
-  if (const shape::Solid4Case* c = shape::Solid4Fallback(p)) {
-    if (!c->keepsThree) return;
-    const shape::Pt q1 = p[c->keep[0]], q2 = p[c->keep[1]], q3 = p[c->keep[2]];
-    A_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
-    return;
-  }
+  const auto three = [this](shape::Pt a, shape::Pt b, shape::Pt c) {
+    A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y);
+  };
+  if (shape::Solid4Fallback({{{ax1, ay1}, {ax2, ay2}, {ax3, ay3}, {ax4, ay4}}}, three)) return;
   TJwwEntSld4& r = AppendEnt<kinds::Sld4>();
   r.Color = w_SlCol;
   r.x1 = ax1;

@@ -84,13 +84,10 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
                        double y3, double x4, double y4) {
-  const std::array<shape::Pt, 4> p{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
-  if (const shape::Solid4Case* c = shape::Solid4Fallback(p)) {
-    if (!c->keepsThree) return;
-    const shape::Pt q1 = p[c->keep[0]], q2 = p[c->keep[1]], q3 = p[c->keep[2]];
-    S_Solid3(q1.x, q1.y, q2.x, q2.y, q3.x, q3.y);
-    return;
-  }
+  const auto three = [this](shape::Pt a, shape::Pt b, shape::Pt c) {
+    S_Solid3(a.x, a.y, b.x, b.y, c.x, c.y);
+  };
+  if (shape::Solid4Fallback({{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}}, three)) return;
   SendNums("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 

@@ -78,12 +78,17 @@ inline constexpr std::array<Solid4Case, 6> kSolid4Cases{{
     {3, 2, true, {0, 1, 2}},
 }};
 
-// The row that decides for corners p, or null when no two of the tested
-// pairs coincide and the solid keeps its four corners.
-inline const Solid4Case* Solid4Fallback(const std::array<Pt, 4>& p) {
-  for (const Solid4Case& c : kSolid4Cases)
-    if (!Apart(p[c.a], p[c.b])) return &c;
-  return nullptr;
+// Applies the first matching row to corners p, calling three(q1, q2, q3)
+// when it keeps three; false when no row matches and the solid keeps its
+// four corners.
+template <class Three>
+bool Solid4Fallback(const std::array<Pt, 4>& p, Three&& three) {
+  for (const Solid4Case& c : kSolid4Cases) {
+    if (Apart(p[c.a], p[c.b])) continue;
+    if (c.keepsThree) three(p[c.keep[0]], p[c.keep[1]], p[c.keep[2]]);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace shape

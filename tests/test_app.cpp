@@ -531,6 +531,15 @@ void FillAllKinds(TJGdata& d, TJwwEntAttr att) {
   put(KIND_SLDG, d.EntSldG, d.EntSldGN).Color = kSolidRGB;
 }
 
+// A fresh model in the form, with the current layer group and layer.
+TJGdata& FreshModel(FormRig& rig, int32_t lgrp, int32_t lay) {
+  rig.form->JG = std::make_unique<TJGdata>();
+  TJGdata& d = *rig.form->JG;
+  d.CurLGrp = lgrp;
+  d.CurLay = lay;
+  return d;
+}
+
 void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& was, int32_t col,
                 const char* kind) {
   TJwwEntAttr want = was;
@@ -543,10 +552,7 @@ TEST(Rules, EachRuleRecoloursExactlyTheEntitiesItSelects) {
     for (const Place& place : kPlaces) {
       SCOPED_TRACE(std::string(rule.name) + " / " + place.name);
       FormRig rig;
-      rig.form->JG = std::make_unique<TJGdata>();
-      TJGdata& d = *rig.form->JG;
-      d.CurLGrp = 2;
-      d.CurLay = 5;
+      TJGdata& d = FreshModel(rig, 2, 5);
       const TJwwEntAttr att = Attr(place.lgrp, place.lay, kOldCol);
       FillAllKinds(d, att);
       rule.run(*rig.form, kNewCol);
@@ -605,10 +611,7 @@ TEST(Rules, EveryRecordOfAKindIsVisited) {
 // a rule read or write past the vector (the sanitizer build sees it).
 TEST(Rules, CountsOutsideTheirArraysReachOnlyTheArrays) {
   FormRig rig;
-  rig.form->JG = std::make_unique<TJGdata>();
-  TJGdata& d = *rig.form->JG;
-  d.CurLGrp = 2;
-  d.CurLay = 5;
+  TJGdata& d = FreshModel(rig, 2, 5);
   FillAllKinds(d, Attr(2, 5, kOldCol));
   ASSERT_EQ(d.EntLine.size(), 1000u);
   d.EntLineN = 5000;
@@ -666,10 +669,7 @@ TEST(Rules, TextKeepsItsTypeOnlyWhenTheTypeHasTheNewColour) {
 // The three attribute records of a dimension are tested one by one.
 TEST(Rules, DimensionPartsAreSelectedEachByItself) {
   FormRig rig;
-  rig.form->JG = std::make_unique<TJGdata>();
-  TJGdata& d = *rig.form->JG;
-  d.CurLGrp = 1;
-  d.CurLay = 1;
+  TJGdata& d = FreshModel(rig, 1, 1);
   d.Mojisyu[3].C = 2;
   auto& a = P::AppendEnt(d, KIND_DIM, d.EntDim, d.EntDimN);
   a.att = Attr(1, 1, 4);

@@ -26,6 +26,19 @@ std::vector<const void*> Storage(const TJGdata& d) {
   return at;
 }
 
+// Reserves for body, then reads its lines one by one; true when EntNo and
+// the arrays kept their storage throughout.
+bool ReadsInPlace(TJGdata& d, const std::string& body) {
+  P::ReserveForLines(d, body);
+  const std::vector<const void*> before = Storage(d);
+  bool stayed = true;
+  ForEachLine(std::string_view(body), [&](std::string_view line) {
+    P::ReadTempLine(d, testsupport::FromUtf8(std::string(line)));
+    stayed = stayed && Storage(d) == before;
+  });
+  return stayed;
+}
+
 struct Row {
   const char* name;
   std::string line;  // repeated kCopies times
@@ -57,12 +70,7 @@ TEST(ReadReserve, ArraysDoNotMoveWhileReading) {
     std::string body = "hk 0\r\nlg1\r\n";
     for (int i = 0; i < kCopies; ++i) body += r.line + (i % 2 == 0 ? "\r\n" : "\n");
     TJGdata d;
-    P::ReserveForLines(d, body);
-    const std::vector<const void*> before = Storage(d);
-    ForEachLine(std::string_view(body), [&](std::string_view line) {
-      P::ReadTempLine(d, testsupport::FromUtf8(std::string(line)));
-    });
-    EXPECT_EQ(Storage(d), before);
+    EXPECT_TRUE(ReadsInPlace(d, body));
     ASSERT_EQ(d.EntN, kCopies);
     EXPECT_EQ(d.EntNo[kCopies - 1].yn, r.kind);
   }
@@ -73,12 +81,7 @@ TEST(ReadReserve, DimensionsDoNotMoveWhileReading) {
   std::string body;
   for (int i = 0; i < kCopies; ++i) body += "msg\r\n0 0 5 0\r\ncs 1 2 3 4 \"5\r\n";
   TJGdata d;
-  P::ReserveForLines(d, body);
-  const std::vector<const void*> before = Storage(d);
-  ForEachLine(std::string_view(body), [&](std::string_view line) {
-    P::ReadTempLine(d, testsupport::FromUtf8(std::string(line)));
-  });
-  EXPECT_EQ(Storage(d), before);
+  EXPECT_TRUE(ReadsInPlace(d, body));
   EXPECT_EQ(d.EntDimN, kCopies);
   EXPECT_EQ(d.EntTextN, 0);
 }
