@@ -318,14 +318,12 @@ void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar,
                     double asa, double aea, double ah, double aka) {
-  AddWithAttr<kinds::Arc>(at,
-              [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+  AddWithAttr<kinds::Arc>(at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
 void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1,
                      double ax2, double ay2, const std::u16string& am) {
-  AddWithAttr<kinds::Text>(at,
-              [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+  AddWithAttr<kinds::Text>(at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
 void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
@@ -334,8 +332,7 @@ void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
 
 void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai,
                      double aang, int32_t acod) {
-  AddWithAttr<kinds::Mark>(at,
-              [&] { A_Mark(ax, ay, abai, aang, acod); });
+  AddWithAttr<kinds::Mark>(at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
 void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
@@ -359,8 +356,7 @@ void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
 
 void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
                        double ay2, double ax3, double ay3) {
-  AddWithAttr<kinds::Sld3>(at,
-              [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+  AddWithAttr<kinds::Sld3>(at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // Only a four-point solid takes at: a fall-back to three points does not
@@ -376,27 +372,23 @@ void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
 void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        int32_t acod) {
-  AddWithAttr<kinds::SldC>(at,
-              [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AddWithAttr<kinds::SldC>(at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        int32_t acod) {
-  AddWithAttr<kinds::SldE>(at,
-              [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+  AddWithAttr<kinds::SldE>(at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
 void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  AddWithAttr<kinds::SldO>(at,
-              [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AddWithAttr<kinds::SldO>(at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
 void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar,
                        double ah, double aka, double asa, double ada,
                        double ari) {
-  AddWithAttr<kinds::SldG>(at,
-              [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+  AddWithAttr<kinds::SldG>(at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
