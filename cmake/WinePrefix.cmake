@@ -16,16 +16,20 @@ if(NOT WINESERVER)
   message(FATAL_ERROR "wineserver not found")
 endif()
 
+# No wine step may hold up the run for ever: one that has not ended after
+# five minutes is stopped and fails the setup.
+set(step_timeout 300)
 function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET
+    TIMEOUT ${step_timeout})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "failed (${rc}): ${ARGN}")
   endif()
 endfunction()
 
 # Stops the wineserver of this prefix if one runs; no error when none does.
-execute_process(COMMAND "${WINESERVER}" -k OUTPUT_QUIET ERROR_QUIET)
-execute_process(COMMAND "${WINESERVER}" -w OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND "${WINESERVER}" -k OUTPUT_QUIET ERROR_QUIET TIMEOUT ${step_timeout})
+execute_process(COMMAND "${WINESERVER}" -w OUTPUT_QUIET ERROR_QUIET TIMEOUT ${step_timeout})
 file(REMOVE_RECURSE "${prefix}")
 if(ACTION STREQUAL "cleanup")
   return()
