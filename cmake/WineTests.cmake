@@ -1,13 +1,15 @@
 # How the Windows build's tests run under wine: every Windows program that
 # CTest starts goes through the emulator below, which gives wine the build's
 # own prefix and a Japanese locale (so that the ANSI code page is 932).
+# Wine's error messages stay on: a program that ends at its start under wine
+# then says why in the test's output.
 # The prefix is made afresh by the test wine_prefix_setup at the start of
 # each CTest run (tests/CMakeLists.txt) and removed at its end.
 set(WINE_TEST_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(WINE_TEST_ENV
   "WINEPREFIX=${WINE_TEST_PREFIX}"
   "WINEARCH=win64"
-  "WINEDEBUG=-all"
+  "WINEDEBUG=-all,err+all"
   "WINEDLLOVERRIDES=mscoree,mshtml="
   "LANG=ja_JP.UTF-8"
   "LC_ALL=ja_JP.UTF-8")
