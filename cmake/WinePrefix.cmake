@@ -19,6 +19,9 @@ endif()
 # No wine step may hold up the run for ever: one that has not ended after
 # five minutes is stopped and fails the setup.
 set(step_timeout 300)
+# Wine runs without address space randomisation (why: cmake/wine-run.sh).
+execute_process(COMMAND uname -m OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(wine setarch ${arch} -R "${WINE}")
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET
     TIMEOUT ${step_timeout})
@@ -44,17 +47,17 @@ if(NOT locales MATCHES "ja_jp\\.utf-?8")
     "(localedef -i ja_JP -f UTF-8 ja_JP.UTF-8)")
 endif()
 
-run("${WINE}" wineboot -i)
+run(${wine} wineboot -i)
 set(graphics "$ENV{LINECOLOR_WINE_GRAPHICS}")
 if(graphics STREQUAL "")
   set(graphics null)
 endif()
-run("${WINE}" reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d "${graphics}" /f)
+run(${wine} reg add "HKCU\\Software\\Wine\\Drivers" /v Graphics /d "${graphics}" /f)
 run("${WINESERVER}" -w)
 # One wineserver, with wine's own processes, for the whole run: otherwise
 # every test program waits for wine to start them anew. The cleanup stops it.
 # Both through a shell with the output sent away: the processes they leave
 # running must not hold a pipe that CTest waits on.
 run(sh -c "\"$@\" >/dev/null 2>&1 </dev/null" sh "${WINESERVER}" -p)
-run(sh -c "\"$@\" >/dev/null 2>&1 </dev/null" sh "${WINE}" cmd /c exit)
+run(sh -c "\"$@\" >/dev/null 2>&1 </dev/null" sh ${wine} cmd /c exit)
 message(STATUS "wine prefix ${prefix} ready, graphics driver ${graphics}")
