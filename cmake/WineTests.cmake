@@ -1,6 +1,8 @@
 # How the Windows build's tests run under wine: every Windows program that
 # CTest starts goes through the emulator below, which gives wine the build's
-# own prefix and a Japanese locale (so that the ANSI code page is 932).
+# own prefix and a Japanese locale (so that the ANSI code page is 932), and
+# starts it through cmake/wine-run.sh (no address randomisation; the output
+# through a file).
 # Wine's error messages stay on: a program that ends at its start under wine
 # then says why in the test's output.
 # The prefix is made afresh by the test wine_prefix_setup at the start of
