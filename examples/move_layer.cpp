@@ -10,29 +10,25 @@
 // other parameter, or a selection that cannot be read, the file is left as
 // the host wrote it: the host then keeps the selection as it was.
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwKinds.h"
 #include "fields/MyFunc.h"
 #include "platform/Platform.h"
 
 namespace {
 
 // The directory of the running program, separator included: the host puts
-// the exchange file there, whatever the working directory.
-std::u16string ProgramDir() {
-  const std::u16string exe = platform::ExecutablePath();
-  const size_t cut = exe.find_last_of(platform::PathDelimiters());
-  return cut == std::u16string::npos ? std::u16string() : exe.substr(0, cut + 1);
-}
-
-// The records of one kind that are in use: the arrays are longer than
-// their counts, and the records past the count are empty.
-template <class Rec>
-std::span<Rec> InUse(std::vector<Rec>& records, int32_t count) {
-  return {records.data(), static_cast<size_t>(count)};
+// the exchange file there, whatever the working directory. None when the
+// system cannot tell where the program is: then no file may be touched.
+std::optional<std::u16string> ProgramDir() {
+  const std::optional<std::u16string> exe = platform::ExecutablePath();
+  if (!exe) return std::nullopt;
+  const size_t cut = exe->find_last_of(platform::PathDelimiters());
+  if (cut == std::u16string::npos) return std::nullopt;
+  return exe->substr(0, cut + 1);
 }
 
 }  // namespace
@@ -45,7 +41,9 @@ int main(int argc, char** argv) {
   const int32_t target = StrToIntZ(param);
   if (param.empty() || target < 0 || target > 15) return 0;  // no change
 
-  const std::u16string file = ProgramDir() + u"JWC_TEMP.TXT";
+  const std::optional<std::u16string> dir = ProgramDir();
+  if (!dir) return 0;
+  const std::u16string file = *dir + u"JWC_TEMP.TXT";
   TJGdata jg;
   // An unreadable selection must not be answered: an answer with no
   // entities would delete the user's selection.
@@ -58,27 +56,17 @@ int main(int argc, char** argv) {
   const auto move = [&](TJwwEntAttr& att) {
     if (att.LGrp == group && att.Lay == layer) att.Lay = target;
   };
-  const auto moveAll = [&](auto& records, int32_t count) {
-    for (auto& r : InUse(records, count)) move(r.att);
-  };
-  moveAll(jg.EntLine, jg.EntLineN);
-  moveAll(jg.EntCirc, jg.EntCircN);
-  moveAll(jg.EntArc, jg.EntArcN);
-  moveAll(jg.EntText, jg.EntTextN);
-  moveAll(jg.EntPnt, jg.EntPntN);
-  moveAll(jg.EntMark, jg.EntMarkN);
-  for (TJwwEntDim& d : InUse(jg.EntDim, jg.EntDimN)) {
-    move(d.att);
-    move(d.lin.att);
-    move(d.txt.att);
-  }
-  moveAll(jg.EntSld2, jg.EntSld2N);
-  moveAll(jg.EntSld3, jg.EntSld3N);
-  moveAll(jg.EntSld4, jg.EntSld4N);
-  moveAll(jg.EntSldC, jg.EntSldCN);
-  moveAll(jg.EntSldE, jg.EntSldEN);
-  moveAll(jg.EntSldO, jg.EntSldON);
-  moveAll(jg.EntSldG, jg.EntSldGN);
+  // Every kind through the library's table; InUse gives the records in use
+  // (the arrays are longer than their counts).
+  kinds::ForEachKind([&](auto kind) {
+    for (auto& r : kinds::InUse<decltype(kind)>(jg)) {
+      move(r.att);
+      if constexpr (requires { r.lin; r.txt; }) {  // a dimension
+        move(r.lin.att);
+        move(r.txt.att);
+      }
+    }
+  });
   // Block insertions (EntBlk) are never written back: the answer loses them
   // whatever is done here.
 
