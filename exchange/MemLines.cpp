@@ -51,10 +51,7 @@ void AppendEncoded(std::string& out, std::u16string_view text, bool utf8) {
     out += Utf16ToUtf8(text);
     return;
   }
-  const std::string encoded = platform::EncodeAnsi(text);
-  // The platform layer answers an empty text when it ran out of memory.
-  if (encoded.empty() && !text.empty()) throw std::bad_alloc();
-  out += encoded;
+  out += platform::EncodeAnsi(text);
 }
 
 }  // namespace
@@ -108,7 +105,6 @@ void TMemLines::Append(std::u16string_view s) {
       for (const char16_t c : s) *o++ = static_cast<char>(c);
     } else {
       const std::string encoded = platform::EncodeAnsi(s);
-      if (encoded.empty() && !s.empty()) throw std::bad_alloc();
       // Only what the code page gives back unchanged is kept in it.
       if (platform::DecodeAnsi(encoded) == s) {
         PutRaw(encoded);
