@@ -7,6 +7,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwKinds.h"
+#include "exchange/Settings.h"
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
 #include "fields/MyFunc.h"
@@ -14,11 +15,6 @@
 namespace {
 
 bool InRange(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
-
-// v when it lies in lo..hi, else 0.
-int32_t InRangeOrZero(int32_t v, int32_t lo, int32_t hi) {
-  return InRange(v, lo, hi) ? v : 0;
-}
 
 // The entry of the text type table that cn selects, or none for a text whose
 // sizes and colour are given directly.
@@ -46,36 +42,25 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
   w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(int32_t wid) {
-  if (wid == -1) wid = CurWid;
-  w_Wid = InRangeOrZero(wid, 0, 30000);
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = settings::Width(*this, wid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
                     int32_t mode) {
   if (mode == 1) col = MapCol(col);
-  if (!InRange(mjs, 0, 10)) {
-    mjs = CurMjs;
-    if (CurMjs == 0) {
-      // The drawing's own free text type, colour as the host gave it.
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
-  w_MjsW = mw;
-  w_MjsH = mh;
-  w_MjsD = md;
-  w_MjsC = col;
-  w_Mjs = mjs;
-  aCol = ColToRGB(col);
+  const settings::TTextType t =
+      settings::TextType(*this, {mjs, mw, mh, md, col});
+  w_MjsW = t.mw;
+  w_MjsH = t.mh;
+  w_MjsD = t.md;
+  w_MjsC = t.col;
+  w_Mjs = t.mjs;
+  aCol = ColToRGB(t.col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = InRangeOrZero(mbs, 0, 8); }
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = settings::ZeroOutside(mbs, 0, 8); }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-  w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+  w_Font = settings::Font(*this, fnt);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -85,13 +70,13 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-  w_SlCol = InRangeOrZero(col, 0, 16777215);
+  w_SlCol = settings::ZeroOutside(col, 0, 16777215);
   aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-  w_SlCol = MakeRGB(InRangeOrZero(r, 0, 255), InRangeOrZero(g, 0, 255),
-                    InRangeOrZero(b, 0, 255));
+  w_SlCol = MakeRGB(settings::ZeroOutside(r, 0, 255), settings::ZeroOutside(g, 0, 255),
+                    settings::ZeroOutside(b, 0, 255));
   aSCol = w_SlCol;
 }
 

@@ -2,6 +2,7 @@
 #include "exchange/JwwGaibu.h"
 
 #include "exchange/JwwKinds.h"
+#include "exchange/Settings.h"
 
 TJGdata::TJGdata() { DataInit(); }
 
@@ -20,16 +21,8 @@ void TJGdata::DataInit() {
   Mojisyu.fill(TJwwMojisyu{});
   Zusun = false;
   AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
-  CurLGrp = D::LGrp;
-  CurLay = D::Lay;
-  CurCol = D::Col;
-  CurLtp = D::Ltp;
-  CurWid = D::Wid;
-  CurMjs = D::Mjs;
-  CurMjsW = D::MjsW;
-  CurMjsH = D::MjsH;
-  CurMjsD = D::MjsD;
-  CurMjsC = D::MjsC;
+  settings::SetCommonDefaults(CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs,
+                              CurMjsW, CurMjsH, CurMjsD, CurMjsC);
   CurFont.clear();
   LGrpStat.assign(16, 0);
   LGrpName.assign(16, std::u16string());

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/Settings.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 
@@ -18,10 +19,6 @@ namespace {
 int32_t AddWrap(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) +
                               static_cast<uint32_t>(b));
-}
-
-int32_t ZeroOutside(int32_t v, int32_t lo, int32_t hi) {
-  return v < lo || v > hi ? 0 : v;
 }
 
 struct Rgb {
@@ -142,17 +139,9 @@ void TJGdata::SendMem(std::u16string s) { SendLine(s); }
 void TJGdata::S_Init() {
   w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
   w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+  settings::SetCommonDefaults(w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Mjs,
+                              w_MjsW, w_MjsH, w_MjsD, w_MjsC);
   using D = TJwwDefaults;
-  w_LGrp = D::LGrp;
-  w_Lay = D::Lay;
-  w_Col = D::Col;
-  w_Ltp = D::Ltp;
-  w_Wid = D::Wid;
-  w_Mjs = D::Mjs;
-  w_MjsW = D::MjsW;
-  w_MjsH = D::MjsH;
-  w_MjsD = D::MjsD;
-  w_MjsC = D::MjsC;
   w_Mbs = D::Mbs;
   w_Font = D::Font;
   w_PtCol = D::PtCol;
@@ -225,7 +214,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 void TJGdata::S_Wid(int32_t wid) {
   // A drawing that never stated a width gets none.
   if (!WidF) return;
-  const int32_t v = ZeroOutside(wid == -1 ? CurWid : wid, 0, 30000);
+  const int32_t v = settings::Width(*this, wid);
   if (!w_FlgWid && v == w_Wid) return;
   SendWordInt("lw", v);
   w_Wid = v;
@@ -235,33 +224,26 @@ void TJGdata::S_Wid(int32_t wid) {
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
                     int32_t mode) {
   if (mode == 1) col = MapCol(col);
-  if (mjs < 0 || mjs > 10) {
-    mjs = CurMjs;
-    if (mjs == 0) {
-      mw = CurMjsW;
-      mh = CurMjsH;
-      md = CurMjsD;
-      col = CurMjsC;
-    }
-  }
+  const settings::TTextType t =
+      settings::TextType(*this, {mjs, mw, mh, md, col});
   const bool sizesDiffer =
-      mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC;
-  if (!w_FlgMjs && mjs == w_Mjs && (mjs != 0 || !sizesDiffer)) return;
-  if (mjs != 0) {
-    SendWordInt("cn", mjs);
+      t.mw != w_MjsW || t.mh != w_MjsH || t.md != w_MjsD || t.col != w_MjsC;
+  if (!w_FlgMjs && t.mjs == w_Mjs && (t.mjs != 0 || !sizesDiffer)) return;
+  if (t.mjs != 0) {
+    SendWordInt("cn", t.mjs);
   } else {
-    SendNums("cn0", {mw, mh, md, static_cast<double>(col)});
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
+    SendNums("cn0", {t.mw, t.mh, t.md, static_cast<double>(t.col)});
+    w_MjsW = t.mw;
+    w_MjsH = t.mh;
+    w_MjsD = t.md;
+    w_MjsC = t.col;
   }
-  w_Mjs = mjs;
+  w_Mjs = t.mjs;
   w_FlgMjs = false;
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  const int32_t v = ZeroOutside(mbs, 0, 8);
+  const int32_t v = settings::ZeroOutside(mbs, 0, 8);
   if (!w_FlgMbs && v == w_Mbs) return;
   SendWordInt("cc", v);
   w_Mbs = v;
@@ -269,7 +251,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-  const std::u16string& v = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
+  const std::u16string& v = settings::Font(*this, fnt);
   if (!w_FlgFont && v == w_Font) return;
   o_Text.assign(kFontPrefix);
   o_Text += v;
@@ -287,7 +269,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-  const int32_t v = ZeroOutside(col, 0, 0xFFFFFF);
+  const int32_t v = settings::ZeroOutside(col, 0, 0xFFFFFF);
   if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
   SendWordInt("lc10 ", v);
   w_SlCol = v;
@@ -298,8 +280,8 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-  const int32_t v = MakeRGB(ZeroOutside(r, 0, 255), ZeroOutside(g, 0, 255),
-                            ZeroOutside(b, 0, 255));
+  const int32_t v = MakeRGB(settings::ZeroOutside(r, 0, 255), settings::ZeroOutside(g, 0, 255),
+                            settings::ZeroOutside(b, 0, 255));
   if (!w_FlgSCol && v == w_SlCol) return;
   SendWordInt("lc10 ", v);
   w_SlCol = v;
