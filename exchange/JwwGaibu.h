@@ -15,6 +15,8 @@
 #include "exchange/MemLines.h"
 #include "fields/TextCodec.h"
 
+struct TJwwTokens;
+
 class TJGdata {
   // Test-only peer that reads and sets the private running state.
   friend struct TJGdataProbe;
@@ -291,11 +293,9 @@ class TJGdata {
   // The line rules, with the tokens of the line in hand; defined beside
   // OpenTempFile.
   struct TLineReader;
-  void ReadTempLine(std::u16string_view line);
-  // Token slots of the line being read. Kept from line to line so that
-  // their storage is reused; only the first r_TokN hold anything.
-  std::array<std::u16string, 400> r_Tok;
-  int32_t r_TokN = 0;
+  // Cuts line into tokens (exchange/Tokens.h), whose slots the caller keeps
+  // from line to line, and applies the line rules.
+  void ReadTempLine(std::u16string_view line, TJwwTokens& tokens);
   // Room in EntNo and in each entity array for as many records as the
   // lines of body (ANSI or UTF-8 bytes, no mark) can add, so that they
   // never move while the file is read.

@@ -15,14 +15,14 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwKinds.h"
+#include "exchange/Tokens.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr int32_t kSlots = 400;
-using TTokenSlots = std::array<std::u16string, kSlots>;
+constexpr int32_t kSlots = TJwwTokens::kSlots;
 
 // Units the scan treats specially: control characters everywhere, and in the
 // leading part the blank, the double quote and "=". Everything else, the
@@ -79,10 +79,10 @@ int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
 
 // The tokens of line in the slots; the slots used by the previous line
 // (used) are emptied first, their storage stays.
-int32_t CutTokens(std::u16string_view line, TTokenSlots& slot, int32_t used) {
-  for (int32_t k = 0; k < used; ++k) slot[static_cast<size_t>(k)].clear();
-  return ScanTokens(line, [&](int32_t k, std::u16string_view part) {
-    slot[static_cast<size_t>(k)].append(part);
+void CutTokens(std::u16string_view line, TJwwTokens& t) {
+  for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)].clear();
+  t.n = ScanTokens(line, [&](int32_t k, std::u16string_view part) {
+    t.slot[static_cast<size_t>(k)].append(part);
   });
 }
 
@@ -218,6 +218,7 @@ void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
 // take the argument of their table row (a bit, a text code, a kind ...).
 struct TJGdata::TLineReader {
   TJGdata& d;
+  const TJwwTokens& t;
   int32_t n;
 
   struct TRule {
@@ -240,9 +241,9 @@ struct TJGdata::TLineReader {
   // --- tokens and values ---
   // Token k (k < 400); the slots from n on are empty.
   const std::u16string& Tok(int32_t k) const {
-    return d.r_Tok[static_cast<size_t>(k)];
+    return t.slot[static_cast<size_t>(k)];
   }
-  std::u16string_view Word() const { return d.r_Tok[0]; }
+  std::u16string_view Word() const { return t.slot[0]; }
   // The line word without its first `from` units.
   std::u16string_view Rest(size_t from) const {
     const std::u16string_view w = Word();
@@ -670,13 +671,14 @@ void TJGdata::TLineReader::Apply() {
 }
 
 void TJGdata::ReadTempLine(const std::u16string& line) {
-  ReadTempLine(std::u16string_view(line));
+  TJwwTokens tokens;
+  ReadTempLine(line, tokens);
 }
 
-void TJGdata::ReadTempLine(std::u16string_view line) {
-  r_TokN = CutTokens(line, r_Tok, r_TokN);
-  if (r_TokN == 1 && r_Tok[0].empty()) return;
-  TLineReader{*this, r_TokN}.Apply();
+void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
+  CutTokens(line, tokens);
+  if (tokens.n == 1 && tokens.slot[0].empty()) return;
+  TLineReader{*this, tokens, tokens.n}.Apply();
 }
 
 void TJGdata::ReserveForLines(std::string_view body) {
@@ -729,8 +731,9 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder 
     return TTempRead::Unreadable;
   }
   MojiCode = encoding == TextEncoding::Utf8;
+  TJwwTokens tokens;
   for (std::u16string& piece : pieces) {
-    ForEachLine(piece, [this](std::u16string_view line) { ReadTempLine(line); });
+    ForEachLine(piece, [&](std::u16string_view line) { ReadTempLine(line, tokens); });
     std::u16string().swap(piece);
   }
   return TTempRead::Read;

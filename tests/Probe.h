@@ -9,6 +9,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwKinds.h"
+#include "exchange/Tokens.h"
 
 struct TJGdataProbe {
   // Running state.
@@ -64,15 +65,14 @@ struct TJGdataProbe {
   static void ReadTempLine(TJGdata& d, const std::u16string& line) {
     d.ReadTempLine(line);
   }
+  // A line read with token slots that the caller keeps, as a file's lines are.
+  static void ReadTempLine(TJGdata& d, const std::u16string& line, TJwwTokens& tokens) {
+    d.ReadTempLine(line, tokens);
+  }
   // OpenTempFile with the decoding of each piece given; true when read.
   static bool ReadTempFile(TJGdata& d, const std::u16string& fn, PieceDecoder decode) {
     return d.ReadTempFile(fn, decode) == TJGdata::TTempRead::Read;
   }
-  // Token k and the token count n of the line read last.
-  static const std::u16string& Tok(const TJGdata& d, size_t k) {
-    return d.r_Tok[k];
-  }
-  static int32_t TokN(const TJGdata& d) { return d.r_TokN; }
   static void ReserveForLines(TJGdata& d, std::string_view body) {
     d.ReserveForLines(body);
   }

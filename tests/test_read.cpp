@@ -162,21 +162,23 @@ TEST(Tokens, LinesCutIntoTokens) {
   for (const TTokCase& c : cases) {
     SCOPED_TRACE(c.label);
     TJGdata d;
-    P::ReadTempLine(d, c.line);
-    ASSERT_EQ(P::TokN(d), static_cast<int32_t>(c.tokens.size()));
-    for (size_t k = 0; k < c.tokens.size(); ++k) EXPECT_EQ(P::Tok(d, k), c.tokens[k]) << k;
+    TJwwTokens t;
+    P::ReadTempLine(d, c.line, t);
+    ASSERT_EQ(t.n, static_cast<int32_t>(c.tokens.size()));
+    for (size_t k = 0; k < c.tokens.size(); ++k) EXPECT_EQ(t.slot[k], c.tokens[k]) << k;
     for (size_t k = c.tokens.size(); k < c.tokens.size() + 3; ++k)
-      EXPECT_TRUE(P::Tok(d, k).empty()) << k;
+      EXPECT_TRUE(t.slot[k].empty()) << k;
   }
 }
 
 TEST(Tokens, NothingOfOneLineReachesTheNext) {
   TJGdata d;
-  P::ReadTempLine(d, u"a b c d e f");
-  P::ReadTempLine(d, u"x");
-  ASSERT_EQ(P::TokN(d), 1);
-  EXPECT_EQ(P::Tok(d, 0), u"x");
-  for (size_t k = 1; k < 8; ++k) EXPECT_TRUE(P::Tok(d, k).empty()) << k;
+  TJwwTokens t;
+  P::ReadTempLine(d, u"a b c d e f", t);
+  P::ReadTempLine(d, u"x", t);
+  ASSERT_EQ(t.n, 1);
+  EXPECT_EQ(t.slot[0], u"x");
+  for (size_t k = 1; k < 8; ++k) EXPECT_TRUE(t.slot[k].empty()) << k;
 }
 
 // More tokens than the 400 slots: the first 400 are kept exactly and n is
@@ -200,17 +202,18 @@ TEST(Tokens, MoreThan400TokensKeepTheFirst400) {
     for (int k = 0; k < r.tokens; ++k) line += (k ? u" t" : u"t") + Ascii(std::to_string(k));
     if (r.final_blank) line += u' ';
     TJGdata d;
-    P::ReadTempLine(d, line);
-    EXPECT_EQ(P::TokN(d), r.n);
-    EXPECT_EQ(P::Tok(d, 0), u"t0");
-    EXPECT_EQ(P::Tok(d, 398), u"t398");
-    EXPECT_EQ(P::Tok(d, 399), r.slot399);
+    TJwwTokens t;
+    P::ReadTempLine(d, line, t);
+    EXPECT_EQ(t.n, r.n);
+    EXPECT_EQ(t.slot[0], u"t0");
+    EXPECT_EQ(t.slot[398], u"t398");
+    EXPECT_EQ(t.slot[399], r.slot399);
     EXPECT_EQ(d.EntN, 0);
     // The next line starts from clean slots.
-    P::ReadTempLine(d, u"hk 1.5");
-    EXPECT_EQ(P::TokN(d), 2);
-    EXPECT_TRUE(P::Tok(d, 2).empty());
-    EXPECT_TRUE(P::Tok(d, 399).empty());
+    P::ReadTempLine(d, u"hk 1.5", t);
+    EXPECT_EQ(t.n, 2);
+    EXPECT_TRUE(t.slot[2].empty());
+    EXPECT_TRUE(t.slot[399].empty());
     EXPECT_EQ(d.Jikukaku, 1.5);
   }
 }
