@@ -242,9 +242,10 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
 
 namespace {
 
-// The seven values shared by every circular solid, in record order.
+// The seven values shared by every circular solid, in record order; returns r
+// for the field of its own kind.
 template <class Rec>
-void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
+Rec& SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
                       double ah, double aka, double asa, double ada) {
   r.Color = color;
   r.cx = ax;
@@ -254,6 +255,7 @@ void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
   r.ka = aka;
   r.sa = asa;
   r.da = ada;
+  return r;
 }
 
 }  // namespace
@@ -261,33 +263,29 @@ void SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidCCode(acod)) return;
-  TJwwEntSldC& r = AppendEnt<kinds::SldC>();
-  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  r.fl = acod;
+  SetCircularSolid(AppendEnt<kinds::SldC>(), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada).fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidECode(acod)) return;
-  TJwwEntSldC& r = AppendEnt<kinds::SldE>();
-  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  r.fl = acod;
+  SetCircularSolid(AppendEnt<kinds::SldE>(), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada).fl = acod;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendEnt<kinds::SldO>();
-  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  r.ri = ari;
+  SetCircularSolid(AppendEnt<kinds::SldO>(), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada).ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
                        double asa, double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  TJwwEntSldD& r = AppendEnt<kinds::SldG>();
-  SetCircularSolid(r, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
-  r.ri = ari;
+  SetCircularSolid(AppendEnt<kinds::SldG>(), w_SlCol, ax, ay, ar, ah, aka, asa,
+                   ada).ri = ari;
 }
 
 // ------------------------------------------------- explicit-attribute forms
