@@ -298,7 +298,8 @@ class TJGdata {
   void ReadTempLine(std::u16string_view line, TJwwTokens& tokens);
   // Room in EntNo and in each entity array for as many records as the
   // lines of body (ANSI or UTF-8 bytes, no mark) can add, so that they
-  // never move while the file is read.
+  // never move while the file is read; and in t_Mem for an answer of
+  // about the same size.
   void ReserveForLines(std::string_view body);
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // SendMem for a text or for an ASCII line, without a string of its own.

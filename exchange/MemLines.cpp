@@ -58,15 +58,17 @@ void AppendEncoded(std::string& out, std::u16string_view text, bool utf8) {
 
 // --- storage -------------------------------------------------------------------
 
+void TMemLines::Bytes::Reserve(size_t n) {
+  if (n <= cap_) return;
+  void* grown = std::realloc(p_.get(), n);
+  if (grown == nullptr) throw std::bad_alloc();
+  static_cast<void>(p_.release());
+  p_.reset(static_cast<char*>(grown));
+  cap_ = n;
+}
+
 char* TMemLines::Bytes::Extend(size_t n) {
-  if (n > cap_ - size_) {
-    const size_t want = std::max({size_ + n, cap_ * 2, size_t{4096}});
-    void* grown = std::realloc(p_.get(), want);
-    if (grown == nullptr) throw std::bad_alloc();
-    static_cast<void>(p_.release());
-    p_.reset(static_cast<char*>(grown));
-    cap_ = want;
-  }
+  if (n > cap_ - size_) Reserve(std::max({size_ + n, cap_ * 2, size_t{4096}}));
   char* at = p_.get() + size_;
   size_ += n;
   return at;
@@ -200,6 +202,11 @@ void TMemLines::clear() {
   std::vector<uint64_t>().swap(ends_);
   length_ = 0;
   lone_ = false;
+}
+
+void TMemLines::Reserve(size_t bytes, size_t lines) {
+  pool_.Reserve(std::max(pool_.size(), kMark.size()) + bytes);
+  ends_.reserve(ends_.size() + lines);
 }
 
 void TMemLines::Set(size_t i, std::u16string_view s, bool utf8) {

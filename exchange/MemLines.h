@@ -66,6 +66,10 @@ class TMemLines {
   void assign(size_t n, std::u16string_view s);
   // Drops every entry and frees the storage.
   void clear();
+  // Room for `lines` more entries of `bytes` in all, taken at once, so that
+  // an answer of about that size is stored without the block moving. The
+  // visible length stays.
+  void Reserve(size_t bytes, size_t lines);
 
   // Entry i := s; the visible length grows to cover i. utf8 names the form
   // the buffer will most likely be saved in; the first line of an empty
@@ -96,6 +100,8 @@ class TMemLines {
     const char* data() const { return p_.get(); }
     // Room for n more bytes at the end; returns where they go.
     char* Extend(size_t n);
+    // Capacity of at least n bytes.
+    void Reserve(size_t n);
     void Truncate(size_t n) { size_ = n; }
     void Free() {
       p_.reset();

@@ -684,8 +684,11 @@ void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
 void TJGdata::ReserveForLines(std::string_view body) {
   std::array<int64_t, 16> bound{};
   int64_t any = 0;
+  size_t lines = 0;
   std::string word;
-  ForEachLine(body.substr(0, body.find('\0')), [&](std::string_view line) {
+  const std::string_view text = body.substr(0, body.find('\0'));
+  ForEachLine(text, [&](std::string_view line) {
+    ++lines;
     word.clear();
     const int32_t n = ScanTokens(line, [&](int32_t k, std::string_view part) {
       if (k == 0) word.append(part);
@@ -700,6 +703,9 @@ void TJGdata::ReserveForLines(std::string_view body) {
     using Kind = decltype(k);
     ReserveMore(Kind::Array(*this), Kind::Count(*this), bound[Kind::kCode]);
   });
+  // A write-back answers about as many lines and bytes as it read; an
+  // eighth more leaves room for the attribute lines a rule adds.
+  t_Mem.Reserve(text.size() + text.size() / 8, lines + lines / 8);
 }
 
 // True when an existing file was read and its lines interpreted. Bytes that
