@@ -65,6 +65,7 @@ void TMemLines::Bytes::Reserve(size_t n) {
   static_cast<void>(p_.release());
   p_.reset(static_cast<char*>(grown));
   cap_ = n;
+  platform::AdviseLargePages(p_.get() + size_, cap_ - size_);
 }
 
 char* TMemLines::Bytes::Extend(size_t n) {
@@ -207,6 +208,7 @@ void TMemLines::clear() {
 void TMemLines::Reserve(size_t bytes, size_t lines) {
   pool_.Reserve(std::max(pool_.size(), kMark.size()) + bytes);
   ends_.reserve(ends_.size() + lines);
+  platform::AdviseLargePages(ends_.data(), ends_.capacity() * sizeof ends_[0]);
 }
 
 void TMemLines::Set(size_t i, std::u16string_view s, bool utf8) {

@@ -209,7 +209,9 @@ template <class T>
 void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
   if (more == 0) return;
   const int64_t want = std::max<int64_t>(count, 0) + more + 999;
-  if (static_cast<int64_t>(v.capacity()) < want) v.reserve(static_cast<size_t>(want));
+  if (static_cast<int64_t>(v.capacity()) >= want) return;
+  v.reserve(static_cast<size_t>(want));
+  platform::AdviseLargePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // page conversions: a failure is reported as one, never as an empty text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ std::u16string DecodeAnsi(std::string_view bytes);
 std::string EncodeAnsi(std::u16string_view text);
 // True when the ANSI code page itself is UTF-8.
 bool AnsiIsUtf8();
+
+// Advice that a large block about to be filled be backed by large pages:
+// filling it then costs a page fault per 2 MB instead of per 4 KB (POSIX,
+// where the system gives large pages on request). Only advice, nothing
+// depends on it; small blocks and Windows, where large pages need a
+// privilege users lack, are left as they are.
+void AdviseLargePages(void* data, std::size_t size);
 
 // Whether Escape is held down at this moment.
 bool EscapeDown();

@@ -72,17 +72,6 @@ ssize_t ReadSome(int fd, char* to, std::size_t size) {
   return static_cast<ssize_t>(have);
 }
 
-// Asks for large pages under a big buffer before its first touch: a large
-// exchange file otherwise costs one page fault per 4 KB, which on a virtual
-// machine is much of the reading time. Only advice; nothing depends on it.
-void AdviseLargePages(char* data, std::size_t size) {
-  constexpr std::size_t kLarge = std::size_t{2} << 20;
-  if (size < 2 * kLarge) return;
-  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
 bool IsRegular(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -202,6 +191,16 @@ bool FileExists(const std::u16string& path) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Only the whole large pages inside the block are advised; a page fault per
+// 4 KB is much of the time of filling a big block on a virtual machine.
+void AdviseLargePages(void* data, std::size_t size) {
+  constexpr std::size_t kLarge = std::size_t{2} << 20;
+  if (data == nullptr || size < 2 * kLarge) return;
+  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 bool ReadFileBytes(const std::u16string& path, std::string& out) {

@@ -218,6 +218,8 @@ std::string EncodeAnsi(std::u16string_view text) {
 
 bool AnsiIsUtf8() { return ::GetACP() == CP_UTF8; }
 
+void AdviseLargePages(void*, size_t) {}
+
 bool EscapeDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
 }  // namespace platform
