@@ -111,6 +111,23 @@ TEST(Win32Files, DeviceNamesAreNoFiles) {
   }
 }
 
+// Every size comes back whole, also either side of the 64 KB pieces the
+// file is read in.
+TEST(Win32Files, ReadsEverySizeWhole) {
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
+                            size_t{300001}}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    ASSERT_EQ(platform::WriteFileBytes(fn, bytes), kWritten);
+    std::string read = "old";
+    EXPECT_TRUE(platform::ReadFileBytes(fn, read));
+    EXPECT_EQ(read, bytes);
+  }
+}
+
 TEST(Win32Files, WideNames) {
   TempDir dir;
   const std::u16string fn = dir.file16("") + u"\u7DDA\u8272 \u2460\U0001F600.dat";
