@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "exchange/JwwGaibu.h"
 #include "fields/MyFunc.h"
+#include "tests/support/FormRig.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -42,24 +42,13 @@ TEST(RoundTrip, ReadWriteBackSave) {
     SCOPED_TRACE(c.input);
     const std::string input = Fixture(c.input);
     ASSERT_FALSE(input.empty());
-    testsupport::TempDir dir;
-    testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), input);
-    const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+    // The program's own sequences, as a run with no rule parameter: read,
+    // the opening commands, every entity written back, saved.
+    testsupport::FormRig rig;
+    testsupport::WriteBytes(rig.TempPath(), input);
+    rig.form->FormShow(nullptr);
 
-    TJGdata d;
-    d.OpenTempFile(fn);
-    d.S_Init();
-    d.SendMem(u"hd");
-    d.S_LGrp(d.CurLGrp);
-    d.S_Lay(d.CurLay);
-    d.S_Col(d.CurCol, 0);
-    d.S_PCol(d.CurCol, 0);
-    d.S_Ltp(d.CurLtp, 0);
-    d.S_Wid(d.CurWid);
-    d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    d.SaveTempFile(fn);
-
-    EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")),
+    EXPECT_EQ(testsupport::ReadBytes(rig.TempPath()),
               Fixture(c.expected));
   }
 }
