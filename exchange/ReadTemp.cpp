@@ -182,7 +182,8 @@ bool WordFits(TWordTest t, std::u16string_view word, std::basic_string_view<Unit
     case TWordTest::Equals: return std::ranges::equal(w, word, same);
     case TWordTest::BeginsWith:
       return w.size() >= word.size() && std::ranges::equal(w.substr(0, word.size()), word, same);
-    case TWordTest::Contains: return !std::ranges::search(w, word, same).empty();
+    case TWordTest::Contains:  // std::search: clang 14 cannot build ranges::search here
+      return !word.empty() && std::search(w.begin(), w.end(), word.begin(), word.end(), same) != w.end();
     case TWordTest::Any: return true;
   }
   return false;
