@@ -2,9 +2,10 @@
 #include "exchange/JwwGaibu.h"
 
 #include "exchange/JwwKinds.h"
+#include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
 
-TJGdata::TJGdata() { DataInit(); }
+TJGdata::TJGdata() : o_Scratch(std::make_unique<TJwwLineScratch>()) { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "fields/TextCodec.h"
 
 struct TJwwTokens;
+struct TJwwLineScratch;
 
 class TJGdata {
   // Test-only peer that reads and sets the private running state.
@@ -308,22 +310,28 @@ class TJGdata {
   // Index of the entry that the next line takes, after counting it and
   // growing t_Mem by the block rule; false when t_MemN was set below 0.
   bool NextMemEntry(size_t& i);
-  // "word n1 ... nk" built in o_Line: each number in FloatToStrS form after
+  // "word n1 ... nk" built in the scratch line: each number in FloatToStrS form after
   // one blank (no blank before the first when word is empty).
   std::string& NumLine(const char* word, std::initializer_list<double> nums);
   void SendNums(const char* word, std::initializer_list<double> nums);
   // The same line ending in one integer in IntToStrS form.
   void SendNumsInt(const char* word, std::initializer_list<double> nums,
                    int32_t last);
-  // "word" followed directly by a decimal or upper-case hexadecimal integer.
-  void SendWordInt(const char* word, int32_t v);
-  void SendWordHex(const char* word, int32_t v);
+  // "word" followed directly by an integer.
+  enum class TIntForm : uint8_t { Decimal, Hex };
+  void SendWordInt(const char* word, int32_t v, TIntForm form = TIntForm::Decimal);
   // The number line with " and the text after it (texts, dimension values).
   void SendNumsText(const char* word, std::initializer_list<double> nums,
                     std::u16string_view text);
-  // Lines are built here and copied into t_Mem; the storage stays.
-  std::string o_Line;
-  std::u16string o_Text;
+  // "prefix" followed directly by text (comments, fonts).
+  void SendPrefixed(std::u16string_view prefix, std::u16string_view text);
+  // The rule of the attribute commands: "word" v is written unless v equals
+  // last, the value last written, and neither force nor due is up; then v
+  // becomes last and force drops. True when the line was written.
+  bool SendChanged(const char* word, int32_t v, int32_t& last, bool& force,
+                   TIntForm form = TIntForm::Decimal, bool due = false);
+  // Lines are built there and copied into t_Mem (exchange/LineScratch.h).
+  std::unique_ptr<TJwwLineScratch> o_Scratch;
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
   // appended to arr, gives the new record the attribute at; returns it.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
@@ -68,12 +69,13 @@ constexpr std::u16string_view kFontPrefix = u"cn\"$";
 
 std::string& TJGdata::NumLine(const char* word,
                               std::initializer_list<double> nums) {
-  o_Line.assign(word);
+  std::string& line = o_Scratch->line;
+  line.assign(word);
   for (const double v : nums) {
-    if (!o_Line.empty()) o_Line += ' ';
-    AppendFloatS(o_Line, v);
+    if (!line.empty()) line += ' ';
+    AppendFloatS(line, v);
   }
-  return o_Line;
+  return line;
 }
 
 void TJGdata::SendNums(const char* word, std::initializer_list<double> nums) {
@@ -88,30 +90,47 @@ void TJGdata::SendNumsInt(const char* word, std::initializer_list<double> nums,
   SendAscii(line);
 }
 
-void TJGdata::SendWordInt(const char* word, int32_t v) {
-  o_Line.assign(word);
-  AppendIntS(o_Line, v);
-  SendAscii(o_Line);
-}
-
-// Negative values show their 32-bit pattern (lgFFFFFFFF).
-void TJGdata::SendWordHex(const char* word, int32_t v) {
-  std::array<char, 8> buf{};
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
-                                 static_cast<uint32_t>(v), 16);
-  o_Line.assign(word);
-  for (const char* p = buf.data(); p != res.ptr; ++p)
-    o_Line += *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
-  SendAscii(o_Line);
+// Hexadecimal numbers are upper case, and a negative one shows its 32-bit
+// pattern (lgFFFFFFFF).
+void TJGdata::SendWordInt(const char* word, int32_t v, TIntForm form) {
+  std::string& line = o_Scratch->line;
+  line.assign(word);
+  if (form == TIntForm::Decimal) {
+    AppendIntS(line, v);
+  } else {
+    std::array<char, 8> buf{};
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
+                                   static_cast<uint32_t>(v), 16);
+    for (const char* p = buf.data(); p != res.ptr; ++p)
+      line += *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
+  }
+  SendAscii(line);
 }
 
 void TJGdata::SendNumsText(const char* word, std::initializer_list<double> nums,
                            std::u16string_view text) {
   const std::string& numbers = NumLine(word, nums);
-  o_Text.assign(numbers.begin(), numbers.end());
-  o_Text += u" \"";
-  o_Text += text;
-  SendLine(o_Text);
+  std::u16string& line = o_Scratch->text;
+  line.assign(numbers.begin(), numbers.end());
+  line += u" \"";
+  line += text;
+  SendLine(line);
+}
+
+void TJGdata::SendPrefixed(std::u16string_view prefix, std::u16string_view text) {
+  std::u16string& line = o_Scratch->text;
+  line.assign(prefix);
+  line += text;
+  SendLine(line);
+}
+
+bool TJGdata::SendChanged(const char* word, int32_t v, int32_t& last, bool& force,
+                          TIntForm form, bool due) {
+  if (!due && !force && v == last) return false;
+  SendWordInt(word, v, form);
+  last = v;
+  force = false;
+  return true;
 }
 
 // --- buffer and saving ---------------------------------------------------------
@@ -156,9 +175,7 @@ void TJGdata::StopJwwGaibu() {
 }
 
 void TJGdata::S_Comment(const std::u16string& s) {
-  o_Text.assign(u"h#");
-  o_Text += s;
-  SendLine(o_Text);
+  SendPrefixed(u"h#", s);
 }
 
 void TJGdata::S_Area() { SendNums("hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
@@ -179,46 +196,24 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 // --- attribute commands --------------------------------------------------------
 
 void TJGdata::S_LGrp(int32_t lgrp) {
-  if (!w_FlgLGrp && lgrp == w_LGrp) return;
-  SendWordHex("lg", lgrp);
-  w_LGrp = lgrp;
-  w_FlgLGrp = false;
   // A layer means nothing without its group: always restate it.
-  w_FlgLay = true;
+  if (SendChanged("lg", lgrp, w_LGrp, w_FlgLGrp, TIntForm::Hex)) w_FlgLay = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) {
-  if (!w_FlgLay && lay == w_Lay) return;
-  SendWordHex("ly", lay);
-  w_Lay = lay;
-  w_FlgLay = false;
-}
+void TJGdata::S_Lay(int32_t lay) { SendChanged("ly", lay, w_Lay, w_FlgLay, TIntForm::Hex); }
 
 void TJGdata::S_Col(int32_t col, int32_t mode) {
-  const int32_t v = mode == 1 ? MapCol(col) : col;
-  if (!w_FlgCol && v == w_Col) return;
-  SendWordInt("lc", v);
-  w_Col = v;
-  w_FlgCol = false;
-  w_FlgSCol = false;
+  if (SendChanged("lc", mode == 1 ? MapCol(col) : col, w_Col, w_FlgCol)) w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
-  const int32_t v = mode == 1 ? MapLtp(ltp) : ltp;
-  if (!w_FlgLtp && v == w_Ltp) return;
-  SendWordInt("lt", v);
-  w_Ltp = v;
-  w_FlgLtp = false;
+  SendChanged("lt", mode == 1 ? MapLtp(ltp) : ltp, w_Ltp, w_FlgLtp);
 }
 
 void TJGdata::S_Wid(int32_t wid) {
   // A drawing that never stated a width gets none.
   if (!WidF) return;
-  const int32_t v = settings::Width(*this, wid);
-  if (!w_FlgWid && v == w_Wid) return;
-  SendWordInt("lw", v);
-  w_Wid = v;
-  w_FlgWid = false;
+  SendChanged("lw", settings::Width(*this, wid), w_Wid, w_FlgWid);
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
@@ -243,38 +238,28 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  const int32_t v = settings::ZeroOutside(mbs, 0, 8);
-  if (!w_FlgMbs && v == w_Mbs) return;
-  SendWordInt("cc", v);
-  w_Mbs = v;
-  w_FlgMbs = false;
+  SendChanged("cc", settings::ZeroOutside(mbs, 0, 8), w_Mbs, w_FlgMbs);
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
   const std::u16string& v = settings::Font(*this, fnt);
   if (!w_FlgFont && v == w_Font) return;
-  o_Text.assign(kFontPrefix);
-  o_Text += v;
-  SendLine(o_Text);
+  SendPrefixed(kFontPrefix, v);
   w_Font = v;
   w_FlgFont = false;
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
-  const int32_t v = mode == 1 ? MapCol(col) : col;
-  if (!w_FlgPCol && v == w_PtCol) return;
-  SendWordInt("pn", v);
-  w_PtCol = v;
-  w_FlgPCol = false;
+  SendChanged("pn", mode == 1 ? MapCol(col) : col, w_PtCol, w_FlgPCol);
 }
 
 void TJGdata::S_SCol(int32_t col) {
-  const int32_t v = settings::ZeroOutside(col, 0, 0xFFFFFF);
-  if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && v == w_SlCol) return;
-  SendWordInt("lc10 ", v);
-  w_SlCol = v;
-  w_FlgSCol = false;
-  // The line states colour 10 as well as its RGB value.
+  // The line states colour 10 as well as its RGB value, so it is due
+  // while colour 10 is not the colour last written.
+  const bool otherColour = w_FlgCol || w_Col != 10;
+  if (!SendChanged("lc10 ", settings::ZeroOutside(col, 0, 0xFFFFFF), w_SlCol, w_FlgSCol,
+                   TIntForm::Decimal, otherColour))
+    return;
   w_Col = 10;
   w_FlgCol = false;
 }
@@ -282,10 +267,7 @@ void TJGdata::S_SCol(int32_t col) {
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
   const int32_t v = MakeRGB(settings::ZeroOutside(r, 0, 255), settings::ZeroOutside(g, 0, 255),
                             settings::ZeroOutside(b, 0, 255));
-  if (!w_FlgSCol && v == w_SlCol) return;
-  SendWordInt("lc10 ", v);
-  w_SlCol = v;
-  w_FlgSCol = false;
+  SendChanged("lc10 ", v, w_SlCol, w_FlgSCol);
 }
 
 void TJGdata::S_Attr(int32_t att) {
