@@ -7,9 +7,10 @@
 #include <exception>
 #include <initializer_list>
 #include <span>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -254,6 +255,19 @@ struct TJGdata::TLineReader {
   }
   double Num(int32_t k) const { return StrToFloatZ(Tok(k)); }
   int32_t Int(int32_t k) const { return StrToIntZ(Tok(k)); }
+  // Token k read as a field of type T: a number, an integer or a text.
+  template <class T>
+  T Value(int32_t k) const {
+    if constexpr (std::is_same_v<T, double>) return Num(k);
+    else if constexpr (std::is_same_v<T, int32_t>) return Int(k);
+    else return Tok(k);
+  }
+  // Tokens first, first + 1, ... into the fields of r, in the order given.
+  template <class R, class... T>
+  void Take(R& r, int32_t first, T R::*... field) const {
+    int32_t k = first;
+    ((r.*field = Value<T>(k++)), ...);
+  }
   // "lg" / "ly": the third unit as a hexadecimal digit, 0 for anything else.
   int32_t HexDigitAt(size_t i) const {
     const std::u16string_view w = Word();
@@ -278,10 +292,7 @@ struct TJGdata::TLineReader {
   void GroupScales(int32_t) {
     for (int32_t g = 0; g < 16; ++g) d.LGrpScale[static_cast<size_t>(g)] = Num(g + 1);
   }
-  void SheetSize(int32_t) {
-    d.ZumenXsize = Num(1);
-    d.ZumenYsize = Num(2);
-  }
+  void SheetSize(int32_t) { Take(d, 1, &TJGdata::ZumenXsize, &TJGdata::ZumenYsize); }
   // member: 0 W, 1 H, 2 D, 3 C of text types 1 to 10.
   void TextTypes(int32_t member) {
     for (int32_t k = 1; k <= 10; ++k) {
@@ -296,10 +307,7 @@ struct TJGdata::TLineReader {
   }
   void DimensionsOn(int32_t) { d.Zusun = true; }
   void DrawingArea(int32_t) {
-    d.AreaX1 = Num(1);
-    d.AreaY1 = Num(2);
-    d.AreaX2 = Num(3);
-    d.AreaY2 = Num(4);
+    Take(d, 1, &TJGdata::AreaX1, &TJGdata::AreaY1, &TJGdata::AreaX2, &TJGdata::AreaY2);
   }
   // Values beyond the 356 entries of RGB are left out.
   void RgbValues(int32_t) {
@@ -364,12 +372,7 @@ struct TJGdata::TLineReader {
     const int32_t m = StrToIntZ(Rest(2));
     const bool sized = m == 0 && n >= 5;
     d.w_Mjs = m;
-    if (sized) {
-      d.w_MjsW = Num(1);
-      d.w_MjsH = Num(2);
-      d.w_MjsD = Num(3);
-      d.w_MjsC = Int(4);
-    }
+    if (sized) Take(d, 1, &TJGdata::w_MjsW, &TJGdata::w_MjsH, &TJGdata::w_MjsD, &TJGdata::w_MjsC);
     d.w_CrvFl = false;
     if (!d.w_FlgMjs) return;
     d.CurMjs = m;
@@ -425,21 +428,13 @@ struct TJGdata::TLineReader {
     d.w_DimFl = false;
   }
   void Circle(int32_t) {
-    TJwwEntCircle& r = d.AppendEnt<kinds::Circ>();
-    r.cx = Num(1);
-    r.cy = Num(2);
-    r.cr = Num(3);
+    using R = TJwwEntCircle;
+    Take(d.AppendEnt<kinds::Circ>(), 1, &R::cx, &R::cy, &R::cr);
     EndEntity();
   }
   void Arc(int32_t) {
-    TJwwEntArc& r = d.AppendEnt<kinds::Arc>();
-    r.cx = Num(1);
-    r.cy = Num(2);
-    r.cr = Num(3);
-    r.sa = Num(4);
-    r.ea = Num(5);
-    r.he = Num(6);
-    r.ka = Num(7);
+    using R = TJwwEntArc;
+    Take(d.AppendEnt<kinds::Arc>(), 1, &R::cx, &R::cy, &R::cr, &R::sa, &R::ea, &R::he, &R::ka);
     EndEntity();
   }
   // A text after its att from the running state: the fields that the
@@ -468,26 +463,27 @@ struct TJGdata::TLineReader {
   void Point(int32_t) {
     TJwwEntPnt& r = d.AppendEnt<kinds::Pnt>();
     r.att.Col = d.w_PtCol;
-    r.px = Num(1);
-    r.py = Num(2);
+    Take(r, 1, &TJwwEntPnt::px, &TJwwEntPnt::py);
     EndEntity();
   }
   void Mark(int32_t) {
-    TJwwEntMark& r = d.AppendEnt<kinds::Mark>();
+    using R = TJwwEntMark;
+    R& r = d.AppendEnt<kinds::Mark>();
     r.att.Col = d.w_PtCol;
-    r.px = Num(1);
-    r.py = Num(2);
-    r.bai = Num(3);
-    r.ang = Num(4);
-    r.cod = Int(5);
+    Take(r, 1, &R::px, &R::py, &R::bai, &R::ang, &R::cod);
     EndEntity();
   }
   void Block(int32_t) {
-    TJwwEntBlk& r = d.AppendEnt<kinds::Blk>();
-    r.px = Num(1);
-    r.py = Num(2);
-    r.nam = Tok(3);
+    using R = TJwwEntBlk;
+    Take(d.AppendEnt<kinds::Blk>(), 1, &R::px, &R::py, &R::nam);
     EndEntity();
+  }
+  // A solid's record with the solid colour in force.
+  template <class Kind>
+  typename Kind::Record& NewSolid() {
+    auto& r = d.AppendEnt<Kind>();
+    r.Color = d.w_SlCol;
+    return r;
   }
   // given: the number of points on the line (2, 3 or 4).
   void Solid(int32_t given) {
@@ -495,59 +491,27 @@ struct TJGdata::TLineReader {
     for (int32_t i = 0; i < given; ++i)
       p[static_cast<size_t>(i)] = TPt{Num(2 * i + 1), Num(2 * i + 2)};
     const TSlCorners c = PickSlCorners(p, given);
-    const auto put = [&](size_t i, double& x, double& y) {
-      const TPt& q = p[static_cast<size_t>(c.pick[i])];
-      x = q.x;
-      y = q.y;
-    };
+    const auto x = [&](size_t i) { return p[static_cast<size_t>(c.pick[i])].x; };
+    const auto y = [&](size_t i) { return p[static_cast<size_t>(c.pick[i])].y; };
     if (c.count == 2) {
-      TJwwEntSld2& r = d.AppendEnt<kinds::Sld2>();
-      r.Color = d.w_SlCol;
-      put(0, r.x1, r.y1);
-      put(1, r.x2, r.y2);
+      auto& r = NewSolid<kinds::Sld2>();
+      std::tie(r.x1, r.y1, r.x2, r.y2) = std::tuple(x(0), y(0), x(1), y(1));
     } else if (c.count == 3) {
-      TJwwEntSld3& r = d.AppendEnt<kinds::Sld3>();
-      r.Color = d.w_SlCol;
-      put(0, r.x1, r.y1);
-      put(1, r.x2, r.y2);
-      put(2, r.x3, r.y3);
+      auto& r = NewSolid<kinds::Sld3>();
+      std::tie(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3) = std::tuple(x(0), y(0), x(1), y(1), x(2), y(2));
     } else {
-      TJwwEntSld4& r = d.AppendEnt<kinds::Sld4>();
-      r.Color = d.w_SlCol;
-      put(0, r.x1, r.y1);
-      put(1, r.x2, r.y2);
-      put(2, r.x3, r.y3);
-      put(3, r.x4, r.y4);
+      auto& r = NewSolid<kinds::Sld4>();
+      std::tie(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4) =
+          std::tuple(x(0), y(0), x(1), y(1), x(2), y(2), x(3), y(3));
     }
     EndEntity();
   }
-  template <class Rec>
-  void FillRoundSolid(Rec& r) const {
-    r.Color = d.w_SlCol;
-    r.cx = Num(1);
-    r.cy = Num(2);
-    r.cr = Num(3);
-    r.he = Num(4);
-    r.ka = Num(5);
-    r.sa = Num(6);
-    r.da = Num(7);
-  }
-  // kind: KIND_SLDC or KIND_SLDE; the 8th value is the integer code fl.
-  void RoundSolidC(int32_t kind) {
-    TJwwEntSldC& r = kind == KIND_SLDC
-                         ? d.AppendEnt<kinds::SldC>()
-                         : d.AppendEnt<kinds::SldE>();
-    FillRoundSolid(r);
-    r.fl = Int(8);
-    EndEntity();
-  }
-  // kind: KIND_SLDO or KIND_SLDG; the 8th value is the inner radius.
-  void RoundSolidD(int32_t kind) {
-    TJwwEntSldD& r = kind == KIND_SLDO
-                         ? d.AppendEnt<kinds::SldO>()
-                         : d.AppendEnt<kinds::SldG>();
-    FillRoundSolid(r);
-    r.ri = Num(8);
+  // "sc" "se" "so" "sg": seven numbers, then Last: the code fl or the inner
+  // radius ri.
+  template <class Kind, auto Last>
+  void RoundSolid(int32_t) {
+    using R = typename Kind::Record;
+    Take(NewSolid<Kind>(), 1, &R::cx, &R::cy, &R::cr, &R::he, &R::ka, &R::sa, &R::da, Last);
     EndEntity();
   }
   // Four numbers, the line word the first: a line entity, or the line of the
@@ -557,10 +521,7 @@ struct TJGdata::TLineReader {
                                : d.AppendEnt<kinds::Line>();
     if (d.w_DimFl) d.GetWAttr(l.att);
     l.CrvNo = !d.w_DimFl && d.w_CrvFl ? d.w_CrvNo : 0;
-    l.x1 = Num(0);
-    l.y1 = Num(1);
-    l.x2 = Num(2);
-    l.y2 = Num(3);
+    Take(l, 0, &TJwwEntLine::x1, &TJwwEntLine::y1, &TJwwEntLine::x2, &TJwwEntLine::y2);
     d.w_Attr = 0;
     d.w_IPNo = 0;
   }
@@ -626,10 +587,10 @@ const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
     {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2, Kinds({KIND_SLD2})},
     {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3, Kinds({KIND_SLD2, KIND_SLD3})},
     {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4, Kinds({KIND_SLD2, KIND_SLD3, KIND_SLD4})},
-    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDC, Kinds({KIND_SLDC})},
-    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolidC, KIND_SLDE, Kinds({KIND_SLDE})},
-    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDO, Kinds({KIND_SLDO})},
-    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolidD, KIND_SLDG, Kinds({KIND_SLDG})},
+    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldC, &TJwwEntSldC::fl>, 0, Kinds({KIND_SLDC})},
+    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldE, &TJwwEntSldC::fl>, 0, Kinds({KIND_SLDE})},
+    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldO, &TJwwEntSldD::ri>, 0, Kinds({KIND_SLDO})},
+    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldG, &TJwwEntSldD::ri>, 0, Kinds({KIND_SLDG})},
     {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0, Kinds({KIND_LINE})},
 };
 

@@ -165,6 +165,24 @@ void AppendAscii(std::u16string& out, std::string_view ascii) {
   std::copy(ascii.begin(), ascii.end(), out.begin() + static_cast<std::ptrdiff_t>(old));
 }
 
+void AppendAscii(std::string& out, std::string_view ascii) { out.append(ascii); }
+
+// The number forms written straight into either kind of text.
+template <class Text>
+void AppendInt(Text& out, int32_t i) {
+  std::array<char, 16> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
+  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data())));
+}
+
+// An appender's text as a string of its own.
+template <class T>
+std::u16string Appended(void (*append)(std::u16string&, T), T v) {
+  std::u16string s;
+  append(s, v);
+  return s;
+}
+
 char* WriteZeros(char* o, int n) {
   for (; n > 0; --n) *o++ = '0';
   return o;
@@ -264,6 +282,13 @@ char* WriteFloat(char* o, double x) {
   return WriteDecimal(o, RoundTo15(magnitude));
 }
 
+template <class Text>
+void AppendFloat(Text& out, double x) {
+  std::array<char, 32> buf{};
+  const char* end = WriteFloat(buf.data(), x);
+  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
+}
+
 std::atomic<EscProbe> escProbe{nullptr};
 
 }  // namespace
@@ -283,18 +308,6 @@ int32_t StrToIntZ(std::u16string_view s) {
   }
   int32_t v = 0;
   return ParseDecimal(rest, negative, v) ? v : 0;
-}
-
-std::u16string IntToStrS(int32_t i) {
-  std::u16string s;
-  AppendIntS(s, i);
-  return s;
-}
-
-void AppendIntS(std::u16string& out, int32_t i) {
-  std::array<char, 16> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
-  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data())));
 }
 
 double StrToFloatZ(std::u16string_view s) {
@@ -324,29 +337,12 @@ double StrToFloatZ(std::u16string_view s) {
   return f.negative ? -v : v;
 }
 
-std::u16string FloatToStrS(double x) {
-  std::u16string s;
-  AppendFloatS(s, x);
-  return s;
-}
-
-void AppendFloatS(std::u16string& out, double x) {
-  std::array<char, 32> buf{};
-  const char* end = WriteFloat(buf.data(), x);
-  AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data())));
-}
-
-void AppendFloatS(std::string& out, double x) {
-  std::array<char, 32> buf{};
-  const char* end = WriteFloat(buf.data(), x);
-  out.append(buf.data(), static_cast<std::size_t>(end - buf.data()));
-}
-
-void AppendIntS(std::string& out, int32_t i) {
-  std::array<char, 16> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
-  out.append(buf.data(), static_cast<std::size_t>(r.ptr - buf.data()));
-}
+void AppendIntS(std::u16string& out, int32_t i) { AppendInt(out, i); }
+void AppendIntS(std::string& out, int32_t i) { AppendInt(out, i); }
+void AppendFloatS(std::u16string& out, double x) { AppendFloat(out, x); }
+void AppendFloatS(std::string& out, double x) { AppendFloat(out, x); }
+std::u16string IntToStrS(int32_t i) { return Appended<int32_t>(AppendIntS, i); }
+std::u16string FloatToStrS(double x) { return Appended<double>(AppendFloatS, x); }
 
 double PointDist(double x1, double y1, double x2, double y2) {
   const long double dx = static_cast<long double>(x2) - x1;
