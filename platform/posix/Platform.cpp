@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fields/TextCodec.h"
+#include "platform/FileCalls.h"
 #include "platform/posix/Cp932.h"
 
 namespace platform {
@@ -204,19 +205,13 @@ void AdviseLargePages(void* data, std::size_t size) {
 }
 
 bool ReadFileBytes(const std::u16string& path, std::string& out) {
-  try {
-    out.clear();
+  return ReadWhole(out, [&](std::string& into) {
     std::string native;
     if (!ToNativePath(path, native)) return false;
     // Without O_NONBLOCK a named pipe would wait here for a writer.
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return false;
-    if (IsRegular(fd.get()) && ReadAll(fd.get(), out)) return true;
-  } catch (const std::exception&) {
-  }
-  out.clear();
-  out.shrink_to_fit();
-  return false;
+    return fd.valid() && IsRegular(fd.get()) && ReadAll(fd.get(), into);
+  });
 }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
@@ -231,9 +226,7 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
       return WriteResult::Untouched;
     }
     const FileSizeSignalIgnored quiet;
-    const bool written = WriteAll(fd.get(), bytes);
-    const bool closed = fd.close();
-    return written && closed ? WriteResult::Written : WriteResult::Cut;
+    return WriteAndClose(fd, bytes, WriteAll);
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }

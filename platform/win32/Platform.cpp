@@ -15,6 +15,7 @@
 
 #include "fields/TextCodec.h"
 #include "platform/DbcsCodec.h"
+#include "platform/FileCalls.h"
 #include "platform/win32/Handles.h"
 
 namespace platform {
@@ -166,18 +167,13 @@ bool FileExists(const std::u16string& path) {
 }
 
 bool ReadFileBytes(const std::u16string& path, std::string& out) {
-  try {
-    out.clear();
+  return ReadWhole(out, [&](std::string& into) {
     if (!UsablePath(path)) return false;
     // Others may read the file meanwhile, but not change it.
     const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (OnDisk(h) && ReadAll(h.get(), out)) return true;
-  } catch (const std::exception&) {
-  }
-  out.clear();
-  out.shrink_to_fit();
-  return false;
+    return OnDisk(h) && ReadAll(h.get(), into);
+  });
 }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
@@ -190,9 +186,7 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
     UniqueFile h(::CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!OnDisk(h)) return WriteResult::Untouched;
-    const bool written = WriteAll(h.get(), bytes);
-    const bool closed = h.close();
-    return written && closed ? WriteResult::Written : WriteResult::Cut;
+    return WriteAndClose(h, bytes, WriteAll);
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }
