@@ -47,7 +47,7 @@ inline bool HasDirection(double x2, double y2) {
 
 // A text that is empty after StripBlanks: nothing for a text, the measured
 // length for a dimension.
-inline bool IsBlank(const std::u16string& m) { return StripBlanks(m).empty(); }
+inline bool IsBlank(std::u16string_view m) { return IsAllBlank(m); }
 
 // The codes that a circular solid of kind C or E may carry.
 inline bool IsSolidCCode(int32_t cod) {

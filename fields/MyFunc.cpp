@@ -175,14 +175,6 @@ void AppendInt(Text& out, int32_t i) {
   AppendAscii(out, std::string_view(buf.data(), static_cast<std::size_t>(r.ptr - buf.data())));
 }
 
-// An appender's text as a string of its own.
-template <class T>
-std::u16string Appended(void (*append)(std::u16string&, T), T v) {
-  std::u16string s;
-  append(s, v);
-  return s;
-}
-
 char* WriteZeros(char* o, int n) {
   for (; n > 0; --n) *o++ = '0';
   return o;
@@ -341,8 +333,17 @@ void AppendIntS(std::u16string& out, int32_t i) { AppendInt(out, i); }
 void AppendIntS(std::string& out, int32_t i) { AppendInt(out, i); }
 void AppendFloatS(std::u16string& out, double x) { AppendFloat(out, x); }
 void AppendFloatS(std::string& out, double x) { AppendFloat(out, x); }
-std::u16string IntToStrS(int32_t i) { return Appended<int32_t>(AppendIntS, i); }
-std::u16string FloatToStrS(double x) { return Appended<double>(AppendFloatS, x); }
+std::u16string IntToStrS(int32_t i) {
+  std::u16string s;
+  AppendInt(s, i);
+  return s;
+}
+
+std::u16string FloatToStrS(double x) {
+  std::u16string s;
+  AppendFloat(s, x);
+  return s;
+}
 
 double PointDist(double x1, double y1, double x2, double y2) {
   const long double dx = static_cast<long double>(x2) - x1;
@@ -377,14 +378,21 @@ std::u16string MidLen(std::u16string_view s, int32_t start, int32_t len) {
   return std::u16string(s.substr(from, static_cast<std::size_t>(len)));
 }
 
+namespace {
+// Control characters, the blank and the ideographic blank.
+bool IsBlankUnit(char16_t c) { return c <= u' ' || c == u'\u3000'; }
+}  // namespace
+
 std::u16string StripBlanks(std::u16string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (const char16_t c : s) {
-    if (c > u' ' && c != u'\u3000') out.push_back(c);
+    if (!IsBlankUnit(c)) out.push_back(c);
   }
   return out;
 }
+
+bool IsAllBlank(std::u16string_view s) { return std::all_of(s.begin(), s.end(), IsBlankUnit); }
 
 bool IsHalfWidth(std::u16string_view s) {
   // Whole-text comparison with one-unit texts, as the tokenizer relies on.

@@ -21,6 +21,8 @@ int32_t PosZ(std::u16string_view sub, std::u16string_view s);
 std::u16string MidFrom(std::u16string_view s, int32_t start);
 std::u16string MidLen(std::u16string_view s, int32_t start, int32_t len);
 std::u16string StripBlanks(std::u16string_view s);
+// StripBlanks(s) would be empty; without building it.
+bool IsAllBlank(std::u16string_view s);
 bool IsHalfWidth(std::u16string_view s);
 int32_t SurrogateKind(std::u16string_view s);  // 0 for the empty text
 
