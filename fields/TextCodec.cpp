@@ -35,16 +35,6 @@ char16_t* WriteUtf16Decoded(char16_t* o, std::string_view bytes, bool bigEndian)
   return o;
 }
 
-// Runs write(pointer) into text grown by capacity units, then cuts text to
-// what was written.
-template <class Write>
-void AppendWritten(std::u16string& text, std::size_t capacity, Write write) {
-  const std::size_t old = text.size();
-  text.resize(old + capacity);
-  char16_t* const end = write(text.data() + old);
-  text.resize(static_cast<std::size_t>(end - text.data()));
-}
-
 bool StartsWith(std::string_view bytes, std::string_view mark) {
   return bytes.substr(0, mark.size()) == mark;
 }
@@ -85,7 +75,7 @@ void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& ou
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
       const bool bigEndian = encoding == TextEncoding::Utf16BE;
-      AppendWritten(out, (body.size() + 1) / 2,
+      utf::AppendWritten(out, (body.size() + 1) / 2,
                     [&](char16_t* o) { return WriteUtf16Decoded(o, body, bigEndian); });
       return;
     }
@@ -112,24 +102,32 @@ std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) 
   return k;
 }
 
+namespace {
+
+// A NUL ends the text.
+void CutAtNul(std::u16string& text) {
+  if (const std::size_t nul = text.find(char16_t{0}); nul != std::u16string::npos) text.resize(nul);
+}
+
+}  // namespace
+
 std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder decode) {
   std::vector<std::u16string> pieces;
   std::size_t mark = 0;
   const TextEncoding encoding = DetectEncoding(bytes, mark);
+  const std::string_view body = bytes.substr(mark);
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    pieces.push_back(DecodeText(bytes).text);
+    std::u16string& text = pieces.emplace_back();
+    decode(encoding, body, text);
+    CutAtNul(text);
     return pieces;
   }
-  const std::string_view body = bytes.substr(mark);
-  for (std::size_t from = 0; from < body.size();) {
-    const std::size_t end = PieceEnd(body, from, kDecodePieceBytes);
-    std::u16string& piece = pieces.emplace_back();
-    decode(encoding, body.substr(from, end - from), piece);
-    // A NUL ends the text.
-    if (const std::size_t nul = piece.find(char16_t{0}); nul != std::u16string::npos) {
-      piece.resize(nul);
-      break;
-    }
+  // In ANSI and UTF-8 only the byte 0 decodes to a NUL, and it is never part
+  // of a character, so the text ends where the bytes first hold one.
+  const std::string_view text = body.substr(0, body.find('\0'));
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = PieceEnd(text, from, kDecodePieceBytes);
+    decode(encoding, text.substr(from, end - from), pieces.emplace_back());
     from = end;
   }
   return pieces;
@@ -140,10 +138,7 @@ DecodedText DecodeText(std::string_view bytes) {
   std::size_t mark = 0;
   result.encoding = DetectEncoding(bytes, mark);
   DecodeBody(result.encoding, bytes.substr(mark), result.text);
-  // A NUL ends the text.
-  if (const std::size_t nul = result.text.find(char16_t{0}); nul != std::u16string::npos) {
-    result.text.resize(nul);
-  }
+  CutAtNul(result.text);
   return result;
 }
 

@@ -178,13 +178,20 @@ constexpr char16_t* DecodeUtf8(char16_t* o, std::string_view bytes) {
   return o;
 }
 
+// Runs write(pointer) into text grown by capacity units, then cuts text to
+// what was written.
+template <class Write>
+void AppendWritten(std::u16string& text, std::size_t capacity, Write write) {
+  const std::size_t old = text.size();
+  text.resize(old + capacity);
+  char16_t* const end = write(text.data() + old);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+}
+
 // Appends the units that DecodeUtf8<lone> gives for bytes to text.
 template <Lone lone>
 void AppendUtf8Decoded(std::u16string& text, std::string_view bytes) {
-  const std::size_t old = text.size();
-  text.resize(old + bytes.size());
-  char16_t* const end = DecodeUtf8<lone>(text.data() + old, bytes);
-  text.resize(static_cast<std::size_t>(end - text.data()));
+  AppendWritten(text, bytes.size(), [&](char16_t* o) { return DecodeUtf8<lone>(o, bytes); });
 }
 
 }  // namespace utf

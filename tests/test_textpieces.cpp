@@ -67,6 +67,8 @@ TEST(TextPieces, SameLinesAsDecodingWhole) {
       {"trail-like ASCII after a lead", PadTo(kPiece) + "\x90" "A\n"},
       {"NUL in the second piece", PadTo(kPiece + 10) + "ab\0cd\r\nlc1\r\n"s},
       {"NUL in the first piece", "lc1\r\nab\0cd\r\n"s + PadTo(2 * kPiece)},
+      {"lead byte before a NUL", "lc1\r\nab\x90\0cd\r\n"s},
+      {"UTF-8 cut before a NUL", "\xEF\xBB\xBF" "ab\xE7\xB7\0cd\r\n"s},
       {"a line longer than a piece", "hk 1\r\n" + std::string(3 * kPiece, 'y') + "\r\nlc2"},
       {"UTF-8 across the piece end",
        "\xEF\xBB\xBF" + PadTo(kPiece - 2) + "\xE7\xB7\x9A\xE8\x89\xB2\r\nlc1"},
