@@ -124,9 +124,10 @@ DbcsEncoder::DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeU
 template <class Emit>
 void DbcsEncoder::EachCode(std::u16string_view text, Emit&& emit) const {
   for (size_t i = 0; i < text.size();) {
-    // A character beyond the BMP, or a lone surrogate, has no code.
+    // A character beyond the BMP has no code, nor has a lone surrogate (the
+    // table leaves them out).
     const char32_t c = utf::NextCodePoint(text, i);
-    const uint16_t code = c > 0xFFFF || utf::IsSurrogate(c) ? kNone : code_[c];
+    const uint16_t code = c > 0xFFFF ? kNone : code_[c];
     emit(code == kNone ? uint16_t{'?'} : code);
   }
 }
