@@ -57,7 +57,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
   aCol = ColToRGB(t.col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = settings::ZeroOutside(mbs, 0, 8); }
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = settings::TextBase(mbs); }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
   w_Font = settings::Font(*this, fnt);
@@ -156,7 +156,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, const std::u16string& am) {
-  if (!InRange(ano, 0, 9)) ano = 0;
+  ano = settings::ZeroOutside(ano, 0, 9);
   if (!shape::HasDirection(ax2, ay2) || shape::IsBlank(am)) return;
   TJwwEntText& r = AppendEnt<kinds::Text>();
   FillText(r, ano, ax1, ay1, ax2, ay2, am);

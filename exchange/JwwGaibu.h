@@ -3,7 +3,6 @@
 // output commands that answer the host.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -129,12 +128,13 @@ class TJGdata {
   // --- reading (ReadTemp.cpp) ---
   // Reads the exchange file fn into the model: UTF-8 or UTF-16 with a mark,
   // else the ANSI code page; MojiCode records UTF-8 for the answer. False
-  // when fn is missing or cannot be read whole (then answer nothing).
+  // when fn is missing or cannot be read whole (then the model is as it was).
   bool OpenTempFile(const std::u16string& fn);
   // --- output buffer, attribute commands (OutputAttr.cpp) ---
   // Writes the buffer over fn, each line ending CR LF: UTF-8 with a mark
   // when MojiCode, else the ANSI code page; an empty buffer as the one line
-  // "hq". False, and fn deleted, when writing fails.
+  // "hq". False when writing fails: a file the write cut is deleted, one it
+  // never touched is left as it was.
   bool SaveTempFile(const std::u16string& fn);
   // Resets the attribute state for writing: every attribute command writes
   // its next line. Call it after reading and adding, before the first S_
@@ -334,7 +334,7 @@ class TJGdata {
   std::unique_ptr<TJwwLineScratch> o_Scratch;
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
-  // appended to arr, gives the new record the attribute at; returns it.
+  // appended a record of Kind, gives that record the attribute at; returns it.
   template <class Kind, class Add>
   typename Kind::Record* AddWithAttr(const TJwwEntAttr& at, Add&& add);
   // Text fields of A_Text and of the text part of A_Dim, att.Col included.

@@ -107,7 +107,7 @@ using TAll = std::tuple<Line, Circ, Arc, Text, Pnt, Mark, Dim, Blk, Sld2, Sld3, 
 
 // Calls f(Kind{}) for each kind in code order.
 template <class F>
-void ForEachKind(F&& f) {
+constexpr void ForEachKind(F&& f) {
   std::apply([&](auto... k) { (f(k), ...); }, TAll{});
 }
 

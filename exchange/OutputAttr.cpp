@@ -16,12 +16,6 @@
 
 namespace {
 
-// The host's numbers wrap like its 32-bit arithmetic.
-int32_t AddWrap(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) +
-                              static_cast<uint32_t>(b));
-}
-
 struct Rgb {
   int32_t r, g, b;
 };
@@ -238,7 +232,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  SendChanged("cc", settings::ZeroOutside(mbs, 0, 8), w_Mbs, w_FlgMbs);
+  SendChanged("cc", settings::TextBase(mbs), w_Mbs, w_FlgMbs);
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
@@ -294,14 +288,14 @@ void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4,
 int32_t TJGdata::MapCol(int32_t col) {
   if (col <= 0) return CurCol;
   if (col <= 9) return col;
-  return AddWrap(col, 91);
+  return settings::AddWrap(col, 91);
 }
 
 int32_t TJGdata::MapLtp(int32_t ltp) {
   if (ltp <= 0) return CurLtp;
   if (ltp <= 9) return ltp;
   if (ltp <= 18) return ltp + 1;
-  return AddWrap(ltp, 12);
+  return settings::AddWrap(ltp, 12);
 }
 
 int32_t TJGdata::ColToRGB(int32_t col) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "exchange/JwwGaibu.h"
-#include "exchange/LineScratch.h"
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
 #include "fields/MyFunc.h"

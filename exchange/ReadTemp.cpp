@@ -9,13 +9,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwKinds.h"
+#include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
@@ -79,16 +79,12 @@ int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
 }
 
 // The tokens of line in the slots; the slots used by the previous line
-// (used) are emptied first, their storage stays.
+// (t.n of them) are emptied first, their storage stays.
 void CutTokens(std::u16string_view line, TJwwTokens& t) {
   for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)].clear();
   t.n = ScanTokens(line, [&](int32_t k, std::u16string_view part) {
     t.slot[static_cast<size_t>(k)].append(part);
   });
-}
-
-int32_t Incremented(int32_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(v) + 1u);
 }
 
 // Sets table[i] when i lies inside the table; a running layer group or layer
@@ -387,7 +383,7 @@ struct TJGdata::TLineReader {
   void TextBase(int32_t) {
     const std::u16string_view w = Word();
     const int32_t b = w.size() > 2 ? StrToIntZ(w.substr(2, 1)) : 0;
-    d.w_Mbs = b >= 0 && b <= 8 ? b : 0;
+    d.w_Mbs = settings::TextBase(b);
     d.w_CrvFl = false;
   }
   void AttrBit(int32_t bit) { d.w_Attr |= bit; }
@@ -396,7 +392,7 @@ struct TJGdata::TLineReader {
     d.w_CrvFl = false;
   }
   void PolylineStart(int32_t) {
-    d.w_CrvNo = Incremented(d.w_CrvNo);
+    d.w_CrvNo = settings::AddWrap(d.w_CrvNo, 1);
     d.w_CrvFl = true;
     d.w_DimFl = false;
   }
@@ -413,7 +409,7 @@ struct TJGdata::TLineReader {
     const int32_t k = StrToIntZ(NumberText(Word(), 2, kHpSuffixes, sta));
     if (k < 1 || k > 99 || k >= static_cast<int32_t>(d.IPoints.size())) return;
     d.IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, Num(1), Num(2), sta};
-    d.IPointN = Incremented(d.IPointN);
+    d.IPointN = settings::AddWrap(d.IPointN, 1);
   }
   void NextPointNo(int32_t) {
     int32_t kind = 0;
@@ -491,18 +487,27 @@ struct TJGdata::TLineReader {
     for (int32_t i = 0; i < given; ++i)
       p[static_cast<size_t>(i)] = TPt{Num(2 * i + 1), Num(2 * i + 2)};
     const TSlCorners c = PickSlCorners(p, given);
-    const auto x = [&](size_t i) { return p[static_cast<size_t>(c.pick[i])].x; };
-    const auto y = [&](size_t i) { return p[static_cast<size_t>(c.pick[i])].y; };
+    // Corner i of the solid: the i-th point picked.
+    const auto put = [&](size_t i, double& x, double& y) {
+      const TPt& q = p[static_cast<size_t>(c.pick[i])];
+      x = q.x;
+      y = q.y;
+    };
     if (c.count == 2) {
       auto& r = NewSolid<kinds::Sld2>();
-      std::tie(r.x1, r.y1, r.x2, r.y2) = std::tuple(x(0), y(0), x(1), y(1));
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
     } else if (c.count == 3) {
       auto& r = NewSolid<kinds::Sld3>();
-      std::tie(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3) = std::tuple(x(0), y(0), x(1), y(1), x(2), y(2));
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
+      put(2, r.x3, r.y3);
     } else {
       auto& r = NewSolid<kinds::Sld4>();
-      std::tie(r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4) =
-          std::tuple(x(0), y(0), x(1), y(1), x(2), y(2), x(3), y(3));
+      put(0, r.x1, r.y1);
+      put(1, r.x2, r.y2);
+      put(2, r.x3, r.y3);
+      put(3, r.x4, r.y4);
     }
     EndEntity();
   }
@@ -646,8 +651,8 @@ void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
 }
 
 void TJGdata::ReserveForLines(std::string_view body) {
-  std::array<int64_t, 16> bound{};
-  int64_t any = 0;
+  constexpr size_t kRuleCount = std::size(TLineReader::kRules);
+  std::array<int64_t, kRuleCount> hits{};  // lines that meet each rule
   size_t lines = 0;
   std::string word;
   const std::string_view text = body.substr(0, body.find('\0'));
@@ -658,10 +663,16 @@ void TJGdata::ReserveForLines(std::string_view body) {
       if (k == 0) word.append(part);
     });
     const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
-    if (rule == nullptr || rule->adds == 0) return;
-    ++any;
-    for (size_t code = 0; code < bound.size(); ++code) bound[code] += (rule->adds >> code) & 1u;
+    if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
   });
+  std::array<int64_t, 16> bound{};  // records each kind may get
+  int64_t any = 0;                  // entries EntNo may get
+  for (size_t r = 0; r < kRuleCount; ++r) {
+    const TKindSet adds = TLineReader::kRules[r].adds;
+    if (adds != 0) any += hits[r];
+    for (size_t code = 0; code < bound.size(); ++code)
+      if ((adds >> code) & 1u) bound[code] += hits[r];
+  }
   ReserveMore(EntNo, EntN, any);
   kinds::ForEachKind([&](auto k) {
     using Kind = decltype(k);

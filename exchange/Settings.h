@@ -1,5 +1,6 @@
-// The rules by which a setter (A_) and an attribute command (S_) prepare the
-// value they take: both sides must agree, so each rule is stated here once.
+// The rules by which the reader, a setter (A_) and an attribute command (S_)
+// prepare the values they take: all must agree, so each rule is stated here
+// once.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,14 @@ namespace settings {
 inline int32_t ZeroOutside(int32_t v, int32_t lo, int32_t hi) {
   return v < lo || v > hi ? 0 : v;
 }
+
+// The host's numbers wrap like its 32-bit arithmetic.
+inline int32_t AddWrap(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// A text's "cc" value: 0..8, anything else is 0.
+inline int32_t TextBase(int32_t mbs) { return ZeroOutside(mbs, 0, 8); }
 
 // A width: -1 takes the drawing's current one; out of range is 0.
 inline int32_t Width(const TJGdata& d, int32_t wid) {

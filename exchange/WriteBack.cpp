@@ -115,10 +115,12 @@ void PutPen(TJGdata& d, const Rec& e, const TEntOverrides& o) {
 // Z
 void PutZ(TJGdata& d, const TJwwEntAttr& at) { d.S_Attr(at.Attr); }
 
-// A line of some polyline: its curve number and its position in the index.
+// A line of some polyline: its curve number, its position in the index and
+// the record.
 struct CurveLine {
   int32_t crv;
   int32_t pos;
+  const TJwwEntLine* line;
 };
 
 // Stable sort by curve number in linear time: a counting sort on 16-bit
@@ -173,23 +175,13 @@ void SendOfKind(TJGdata& d, int32_t no, const TEntOverrides& o) {
 
 using TSender = void (*)(TJGdata&, int32_t, const TEntOverrides&);
 
-template <class Kind>
-constexpr TSender SenderOf() {
-  if constexpr (Kind::kWrittenBack) {
-    return &SendOfKind<Kind>;
-  } else {
-    return nullptr;
-  }
-}
-
 // Kind code to its writer; null for the codes that are not written back.
 constexpr std::array<TSender, 16> MakeSenders() {
   std::array<TSender, 16> senders{};
-  std::apply(
-      [&](auto... k) {
-        ((senders[static_cast<size_t>(decltype(k)::kCode)] = SenderOf<decltype(k)>()), ...);
-      },
-      kinds::TAll{});
+  kinds::ForEachKind([&](auto k) {
+    using Kind = decltype(k);
+    if constexpr (Kind::kWrittenBack) senders[static_cast<size_t>(Kind::kCode)] = &SendOfKind<Kind>;
+  });
   return senders;
 }
 
@@ -208,8 +200,8 @@ void SendClosing(TJGdata& d) {
 // A line of S_EntAllp: as any line, with its polyline block opened before
 // its attribute marks and closed after it unless the entry after the
 // look-ahead position p is a line of the same curve.
-void SendLineP(TJGdata& d, int32_t i, int32_t p, int32_t& crv, const TEntOverrides& o) {
-  const TJwwEntLine& e = d.EntLine[static_cast<size_t>(i)];
+void SendLineP(TJGdata& d, const TJwwEntLine& e, int32_t p, int32_t& crv,
+               const TEntOverrides& o) {
   PutGL(d, e.att, o.a1, o.a2);
   PutPen<kinds::TPen::Line>(d, e, o);
   if (e.CrvNo > 0 && e.CrvNo != crv) {
@@ -235,7 +227,7 @@ bool SendCurves(TJGdata& d, int32_t maxCrv, const TEntOverrides& o) {
   std::vector<CurveLine> lines;
   for (int32_t i = 0; i < n; ++i) {
     const TJwwEntLine* line = LineAt(d, i);
-    if (line != nullptr && line->CrvNo > 0) lines.push_back({line->CrvNo, i});
+    if (line != nullptr && line->CrvNo > 0) lines.push_back({line->CrvNo, i, line});
   }
   SortByCurve(lines, maxCrv);
   size_t k = 0;
@@ -245,8 +237,7 @@ bool SendCurves(TJGdata& d, int32_t maxCrv, const TEntOverrides& o) {
     for (; k < lines.size() && lines[k].crv == j; ++k) {
       const bool more = k + 1 < lines.size() && lines[k + 1].crv == j;
       const int32_t p = more ? lines[k + 1].pos - 1 : n + 1;
-      const int32_t no = d.EntNo[static_cast<size_t>(lines[k].pos)].no;
-      SendLineP(d, no, p, crv, o);
+      SendLineP(d, *lines[k].line, p, crv, o);
     }
   }
   return true;
@@ -292,7 +283,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     if (line->CrvNo > 0) {
       maxCrv = std::max(maxCrv, line->CrvNo);
     } else {
-      SendLineP(*this, e.no, i, crv, o);
+      SendLineP(*this, *line, i, crv, o);
     }
   }
   if (!stop && maxCrv > 0) stop = !SendCurves(*this, maxCrv, o);
