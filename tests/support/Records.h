@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "exchange/JwwRecords.h"
+#include "tests/support/Support.h"
 
 // The fields of each record in declaration order.
 inline auto Fields(const TJwwEntAttr& a) {
@@ -50,14 +51,12 @@ bool operator==(const Rec& a, const Rec& b) {
   return Fields(a) == Fields(b);
 }
 
-// Every field, texts as their code units in hexadecimal.
+// Every field, texts as their code units in hexadecimal (testsupport::Units).
 template <TRecord Rec>
 void PrintTo(const Rec& r, std::ostream* os) {
   const auto one = [os](const auto& v) {
     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::u16string>) {
-      *os << '"';
-      for (const char16_t c : v) *os << "\\u" << std::hex << static_cast<unsigned>(c) << std::dec;
-      *os << '"';
+      *os << '"' << testsupport::Units(v) << '"';
     } else if constexpr (TRecord<std::decay_t<decltype(v)>>) {
       PrintTo(v, os);
     } else {
