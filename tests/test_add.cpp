@@ -1051,15 +1051,6 @@ TEST(AddSetters, AttributeBitsGoIntoEveryLaterEntity) {
 
 namespace {
 
-void ExpectSameLine(const TJwwEntLine& got, const TJwwEntLine& want) {
-  EXPECT_EQ(got.att, want.att);
-  EXPECT_EQ(got.CrvNo, want.CrvNo);
-  EXPECT_EQ(got.x1, want.x1);
-  EXPECT_EQ(got.y1, want.y1);
-  EXPECT_EQ(got.x2, want.x2);
-  EXPECT_EQ(got.y2, want.y2);
-}
-
 // What a text carries: layer group, layer, flags, the text type with its
 // sizes and colour, cc, font, code, points and string. No line type or
 // width is written for texts.
@@ -1111,24 +1102,14 @@ void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
   const auto i = static_cast<size_t>(e.no);
   switch (e.yn) {
     case KIND_LINE:
-      ExpectSameLine(g.EntLine[i], w.EntLine[i]);
+      EXPECT_EQ(g.EntLine[i], w.EntLine[i]);
       break;
-    case KIND_CIRC: {
-      const auto &a = g.EntCirc[i], &b = w.EntCirc[i];
-      EXPECT_EQ(a.att, b.att);
-      EXPECT_EQ(a.cx, b.cx);
-      EXPECT_EQ(a.cy, b.cy);
-      EXPECT_EQ(a.cr, b.cr);
+    case KIND_CIRC:
+      EXPECT_EQ(g.EntCirc[i], w.EntCirc[i]);
       break;
-    }
-    case KIND_ARC: {
-      const auto &a = g.EntArc[i], &b = w.EntArc[i];
-      EXPECT_EQ(a.att, b.att);
-      const double ga[] = {a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka};
-      const double wa[] = {b.cx, b.cy, b.cr, b.sa, b.ea, b.he, b.ka};
-      for (int k = 0; k < 7; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
+    case KIND_ARC:
+      EXPECT_EQ(g.EntArc[i], w.EntArc[i]);
       break;
-    }
     case KIND_TEXT:
       ExpectSameText(g.EntText[i], w.EntText[i]);
       break;
@@ -1163,7 +1144,7 @@ void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
       // line part; dimensions in this round trip carry none.
       const auto &a = g.EntDim[i], &b = w.EntDim[i];
       EXPECT_EQ(a.att, b.att);
-      ExpectSameLine(a.lin, b.lin);
+      EXPECT_EQ(a.lin, b.lin);
       ExpectSameText(a.txt, b.txt);
       break;
     }
