@@ -1,9 +1,12 @@
 // Degenerate shapes at the edges of the number line: each entity command and
-// its adder probed with NaN, the infinities, exactly ±1e-10 and the next
-// double on either side of it. The command writes a line exactly when its
-// adder adds a record, except where the adder puts the value into range.
+// its adder probed with NaN, the infinities, ± the double nearest 1e-10 (just
+// above the library's threshold, which is 1e-10 in extended precision) and
+// the next double on either side of it. The command writes a line exactly
+// when its adder adds a record, except where the adder puts the value into
+// range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -131,15 +134,17 @@ TEST(Shape, EachCommandAndItsAdderAtTheEdges) {
 }
 
 // What a caller stored is passed to the command unchanged, so a NaN flatness
-// that reached a record is not written back either.
+// that reached a record is not written back either. A line beside them shows
+// that the walk writes what it should.
 TEST(Shape, NaNFlatnessInTheModelIsNotWrittenBack) {
   TJGdata d;
+  d.A_Line(0, 0, 1, 0);
   d.A_Arc(0, 0, 1, 0, 90, kNaN, 0);
   d.A_SolidC(0, 0, 1, 1, 0, 0, 360, 0);
   d.A_SolidD(0, 0, 1, 1, 0, 0, 360, 0);
   d.A_SolidO(0, 0, 2, 1, 0, 0, 360, 1);
   d.A_SolidG(0, 0, 2, 1, 0, 0, 360, 1);
-  ASSERT_EQ(d.EntN, 5);
+  ASSERT_EQ(d.EntN, 6);
   EXPECT_TRUE(std::isnan(d.EntArc[0].he));
   d.EntSldC[0].he = kNaN;
   d.EntSldE[0].he = kNaN;
@@ -147,10 +152,12 @@ TEST(Shape, NaNFlatnessInTheModelIsNotWrittenBack) {
   d.EntSldG[0].he = kNaN;
   d.S_Init();
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  for (const std::string& line : Out(d)) {
+  const Lines out = Out(d);
+  for (const std::string& line : out) {
     const std::string word = line.substr(0, line.find(' '));
     EXPECT_TRUE(word != "ci" && word != "sc" && word != "se" && word != "so" && word != "sg") << line;
   }
+  EXPECT_TRUE(std::find(out.begin(), out.end(), "0 0 1 0") != out.end()) << testing::PrintToString(out);
 }
 
 // The values put into range: only a scale or flatness within ±1e-10 becomes
