@@ -779,10 +779,12 @@ TEST_P(Permissions, LeaveWhatTheProgramMayNotTouch) {
 INSTANTIATE_TEST_SUITE_P(Hostile, Permissions, testing::ValuesIn(kPermissionCases),
                          CaseName<PermissionCase>);
 
-// Under a file size limit (ulimit -f 20, or a full quota, which raises the
-// same signal) the answer cannot be written whole: what was written is
-// deleted, so the host never reads half a selection, and the run still ends
-// with exit code 0 and saves the position.
+// Under a file size limit (ulimit -f 20; the program ignores SIGXFSZ, so the
+// write fails with EFBIG) the answer cannot be written whole: what was
+// written is deleted, so the host never reads half a selection, and the run
+// still ends with exit code 0 and saves the position. A full disk or quota
+// raises no signal: the write fails with ENOSPC or EDQUOT, a failed write
+// like this one; the size limit is the one a test can set.
 TEST(Limits, AnswerCutByTheFileSizeLimitIsDeleted) {
   Rig rig;
   const std::string selection = Repeat(kSelection, 3000);
