@@ -5,17 +5,18 @@
 //
 // The host writes the user's selection into JWC_TEMP.TXT beside this program,
 // starts it, waits, and reads the file back as the commands that replace the
-// selection. <layer> is 0..15, in decimal or as $hex ($A for layer A); the
-// current layer is the one the host names first (CurLGrp, CurLay). With any
-// other parameter, or a selection that cannot be read, the file is left as
-// the host wrote it: the host then keeps the selection as it was.
+// selection. <layer> is 0..15, in decimal or as $hex ($A or $a for layer A);
+// the current layer is the one the host names first (CurLGrp, CurLay). With
+// any other parameter (none, a typo, another number), or a selection that
+// cannot be read, the file is left as the host wrote it: the host then keeps
+// the selection as it was.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/JwwKinds.h"
-#include "fields/MyFunc.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -31,15 +32,38 @@ std::optional<std::u16string> ProgramDir() {
   return exe->substr(0, cut + 1);
 }
 
+// The layer the parameter names: 0..15 in decimal, or $ and hex digits.
+// StrToIntZ would read a typo as 0, and so move the entities to layer 0:
+// anything else names no layer.
+std::optional<int32_t> LayerParam(std::u16string_view text) {
+  int32_t base = 10;
+  if (!text.empty() && text.front() == u'$') {
+    base = 16;
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int32_t layer = 0;
+  for (const char16_t c : text) {
+    int32_t digit = base;  // not a digit
+    if (c >= u'0' && c <= u'9') digit = c - u'0';
+    if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+    if (digit >= base) return std::nullopt;
+    layer = layer * base + digit;
+    if (layer > 15) return std::nullopt;
+  }
+  return layer;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // On POSIX ParamStr reads what is handed over here; Windows reads its own
   // command line.
   platform::SetCommandLine(argc, argv);
-  const std::u16string param = platform::ParamStr(1);
-  const int32_t target = StrToIntZ(param);
-  if (param.empty() || target < 0 || target > 15) return 0;  // no change
+  const std::optional<int32_t> layerParam = LayerParam(platform::ParamStr(1));
+  if (!layerParam) return 0;  // no change
+  const int32_t target = *layerParam;
 
   const std::optional<std::u16string> dir = ProgramDir();
   if (!dir) return 0;
