@@ -8,8 +8,8 @@
 # anywhere in the gigabyte after the loader sometimes has its heap there
 # already; the process then dies at its start ("failed to map the shared user
 # data", c0000018). Every wine process of the tests starts through this, or
-# with setarch -R itself (cmake/WinePrefix.cmake, tests/parity/run); the
-# processes a program starts inherit the setting.
+# with setarch -R itself (cmake/WinePrefix.cmake); the processes a program
+# starts inherit the setting.
 #
 # The output goes to a file first. Wine starts its own helpers (explorer.exe
 # for the desktop) from the first program that needs them, and they inherit
