@@ -423,6 +423,8 @@ bool WriteFileZ(const std::u16string& fn, std::string_view bytes) {
     case platform::WriteResult::Written:
       return true;
     case platform::WriteResult::Cut:
+      // Only when the old bytes could not be put back: no file is better
+      // than half of one.
       DeleteFileZ(fn);
       return false;
     case platform::WriteResult::Untouched:

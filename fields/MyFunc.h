@@ -28,9 +28,10 @@ int32_t SurrogateKind(std::u16string_view s);  // 0 for the empty text
 
 bool FileExistsZ(const std::u16string& fn);
 bool DeleteFileZ(const std::u16string& fn);
-// Creates or replaces fn with bytes; true when written whole. A file that a
-// failed write cut or created is deleted, so nobody reads half of it; one
-// the write never touched (read-only, no file at all) stays as it was.
+// Creates or replaces fn with bytes in one step; true when written whole.
+// A write that fails leaves fn as it was (its old bytes, or no file): the
+// host then finds its own selection. Only where the old bytes could not be
+// put back is the file deleted, so that nobody reads half of it.
 bool WriteFileZ(const std::u16string& fn, std::string_view bytes);
 bool EscPressed();
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);

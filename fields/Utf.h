@@ -66,7 +66,14 @@ constexpr char* PutUtf8(char* o, char32_t cp) {
 // are well-formed UTF-8 (what a file gets). Keep: the three-byte form of
 // its own code, which DecodeUtf8<Keep> reads back as that unit, so that any
 // text round-trips (what a buffer that must give its text back needs).
-enum class Lone { Replace, Keep };
+// Escape: for names of the file system, which are bytes and need not be
+// UTF-8: DecodeUtf8<Escape> reads each byte of an ill-formed sequence as
+// the unit U+DC00 + byte, which valid UTF-8 never gives, and
+// EncodeUtf8<Escape> writes such a unit back as its byte, so any name
+// round-trips.
+enum class Lone { Replace, Keep, Escape };
+
+constexpr bool IsEscapedByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
 // Writes the UTF-8 form of text and returns the end; Utf8Length(text)
 // bytes, whichever way lone surrogates go. *metLone is set when one was met.
@@ -77,6 +84,12 @@ constexpr char* EncodeUtf8(char* o, std::u16string_view text, bool* metLone = nu
     if (IsSurrogate(cp)) {
       if (metLone != nullptr) *metLone = true;
       if constexpr (lone == Lone::Replace) cp = kReplacement;
+      if constexpr (lone == Lone::Escape) {
+        if (IsEscapedByte(cp)) {
+          *o++ = static_cast<char>(cp - 0xDC00);
+          continue;
+        }
+      }
     }
     o = PutUtf8(o, cp);
   }
@@ -84,7 +97,7 @@ constexpr char* EncodeUtf8(char* o, std::u16string_view text, bool* metLone = nu
 }
 
 // Exact size of the UTF-8 form, so that an output block is allocated once.
-// A lone surrogate takes three bytes, as U+FFFD does.
+// A lone surrogate takes three bytes, as U+FFFD does (Escape: at most).
 constexpr std::size_t Utf8Length(std::u16string_view text) {
   std::size_t length = 0;
   const std::size_t n = text.size();
@@ -154,7 +167,7 @@ constexpr char16_t* DecodeUtf8(char16_t* o, std::string_view bytes) {
     }
     const int length = detail::SequenceLength(lead);
     if (length == 0) {
-      *o++ = kReplacement;
+      *o++ = lone == Lone::Escape ? static_cast<char16_t>(0xDC00 + lead) : kReplacement;
       ++i;
       continue;
     }
@@ -170,6 +183,10 @@ constexpr char16_t* DecodeUtf8(char16_t* o, std::string_view bytes) {
     }
     if (k == static_cast<std::size_t>(length)) {
       o = PutUtf16(o, cp);
+    } else if constexpr (lone == Lone::Escape) {
+      for (std::size_t b = 0; b < k; ++b) {
+        *o++ = static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(bytes[i + b]));
+      }
     } else {
       *o++ = kReplacement;
     }
@@ -192,6 +209,19 @@ void AppendWritten(std::u16string& text, std::size_t capacity, Write write) {
 template <Lone lone>
 void AppendUtf8Decoded(std::u16string& text, std::string_view bytes) {
   AppendWritten(text, bytes.size(), [&](char16_t* o) { return DecodeUtf8<lone>(o, bytes); });
+}
+
+// A name of the file system as text and back, whatever bytes it holds.
+inline std::u16string NameToText(std::string_view bytes) {
+  std::u16string text;
+  AppendUtf8Decoded<Lone::Escape>(text, bytes);
+  return text;
+}
+
+inline std::string TextToName(std::u16string_view text) {
+  std::string bytes(Utf8Length(text), '\0');
+  bytes.resize(static_cast<std::size_t>(EncodeUtf8<Lone::Escape>(bytes.data(), text) - bytes.data()));
+  return bytes;
 }
 
 }  // namespace utf

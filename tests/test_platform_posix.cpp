@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fields/TextCodec.h"
+#include "fields/Utf.h"
 #include "platform/Platform.h"
 #include "tests/support/Support.h"
 
@@ -320,20 +324,153 @@ TEST(Files, NoWriteIntoAReadOnlyDirectory) {
   fs::permissions(dir.file("ro"), fs::perms::owner_all);
 }
 
-// A write beyond the file size limit fails, and says that it cut the file,
-// instead of ending the process by SIGXFSZ.
-TEST(Files, WriteBeyondTheFileSizeLimitFailsAndCuts) {
+// However a write ends, the file holds its old bytes or all the new ones.
+// The answer goes into a new file beside it that then takes its place; where
+// none can be made (here: a directory in the way of its name, as a folder
+// the process may not write would refuse it) it is written in place and the
+// old bytes are put back on a failure. A file size limit stands for a full
+// disk: the write fails with EFBIG instead of ending the process.
+struct WriteCase {
+  const char* name;
+  std::optional<std::string> old;  // nullopt: no file yet
+  std::string bytes;
+  rlim_t sizeLimit;  // 0: none
+  bool inPlace;
+  platform::WriteResult result;
+  std::optional<std::string> after;  // nullopt: still no file
+};
+
+const WriteCase kWriteCases[] = {
+    {"replaced", "old\r\n", "hd\r\nhq\r\n", 0, false, kWritten, "hd\r\nhq\r\n"},
+    {"created", std::nullopt, "hq\r\n", 0, false, kWritten, "hq\r\n"},
+    {"replacement cut by the limit", "old\r\n", "hd\r\nhq\r\n", 5, false, kUntouched, "old\r\n"},
+    {"new file cut by the limit", std::nullopt, "hd\r\nhq\r\n", 5, false, kUntouched, std::nullopt},
+    {"in place, shorter", std::string(10000, 'x'), "hq\r\n", 0, true, kWritten, "hq\r\n"},
+    {"in place, longer", "old\r\n", "hd\r\nhq\r\n", 0, true, kWritten, "hd\r\nhq\r\n"},
+    {"in place, cut by the limit, put back", "old\r\n", "hd\r\nhq\r\n", 5, true, kUntouched,
+     "old\r\n"},
+    // The old file is larger than the limit allows: only what was
+    // overwritten goes back, which the limit does not refuse.
+    {"in place, old file beyond the limit, put back", std::string(30, 'o'), std::string(40, 'n'), 20,
+     true, kUntouched, std::string(30, 'o')},
+    {"in place, no file to write", std::nullopt, "hq\r\n", 0, true, kUntouched, std::nullopt},
+};
+
+TEST(Files, WriteLeavesTheOldBytesOrAllTheNewOnes) {
+  for (const WriteCase& c : kWriteCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    if (c.old) testsupport::WriteBytes(dir.file("a.txt"), *c.old);
+    if (c.inPlace) fs::create_directory(dir.file("a.txt.new"));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    if (c.sizeLimit != 0) small.rlim_cur = c.sizeLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::WriteResult r = platform::WriteFileBytes(dir.file16("a.txt"), c.bytes);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(fs::exists(dir.file("a.txt")), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), *c.after);
+    }
+    // Nothing is left beside it, and what stood in the way is still there.
+    EXPECT_EQ(fs::is_directory(dir.file("a.txt.new")), c.inPlace);
+    EXPECT_EQ(fs::exists(dir.file("a.txt.new")), c.inPlace);
+  }
+}
+
+// The new file takes the old one's permissions, and owner under root, and
+// replaces a stale new file of an earlier run; a read-only file is never
+// written, by root neither, as README promises.
+TEST(Files, ReplacementKeepsPermissionsAndOwner) {
   testsupport::TempDir dir;
-  testsupport::WriteBytes(dir.file("a.txt"), "old\r\n");
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  rlimit small = old;
-  small.rlim_cur = 5;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const platform::WriteResult r = platform::WriteFileBytes(dir.file16("a.txt"), "hd\r\nhq\r\n");
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_EQ(r, platform::WriteResult::Cut);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hd\r\nh");
+  const std::string a = dir.file("a.txt");
+  testsupport::WriteBytes(a, "old\r\n");
+  ASSERT_EQ(::chmod(a.c_str(), 0640), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(::chown(a.c_str(), 65534, 65534), 0);
+  }
+  testsupport::WriteBytes(dir.file("a.txt.new"), "stale");
+  ASSERT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"), kWritten);
+  EXPECT_EQ(testsupport::ReadBytes(a), "hq\r\n");
+  EXPECT_FALSE(fs::exists(dir.file("a.txt.new")));
+  struct stat st {};
+  ASSERT_EQ(::stat(a.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (geteuid() == 0) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
+
+  ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
+  EXPECT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hd\r\n"), kUntouched);
+  EXPECT_EQ(testsupport::ReadBytes(a), "hq\r\n");
+  EXPECT_FALSE(fs::exists(dir.file("a.txt.new")));
+}
+
+// A link is written through, in place: the link stays and its target gets
+// the bytes.
+TEST(Files, WriteThroughALink) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("target.txt"), "old\r\n");
+  fs::create_symlink(dir.file("target.txt"), dir.file("link.txt"));
+  ASSERT_EQ(platform::WriteFileBytes(dir.file16("link.txt"), "hq\r\n"), kWritten);
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("target.txt")), "hq\r\n");
+}
+
+// What stands at a path: only "not found" is missing.
+TEST(Files, StatPathTellsMissingFromUnknown) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), "x");
+  fs::create_directory(dir.file("sub"));
+  using platform::PathState;
+  struct Row {
+    std::string path;
+    PathState state;
+  };
+  const Row rows[] = {
+      {"a.txt", PathState::File},      {"none.txt", PathState::Missing},
+      {"none/a.txt", PathState::Missing}, {"a.txt/b", PathState::Missing},
+      {"sub", PathState::NotAFile},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(platform::StatPath(dir.file16(r.path)), r.state);
+  }
+  if (geteuid() != 0) {
+    // No right to look into the directory: the file may well be there.
+    ASSERT_EQ(::chmod(dir.file("sub").c_str(), 0), 0);
+    EXPECT_EQ(platform::StatPath(dir.file16("sub/a.txt")), PathState::Unknown);
+    ::chmod(dir.file("sub").c_str(), 0755);
+  }
+}
+
+// The first bytes of a file, no more.
+TEST(Files, ReadUpToALimit) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), std::string(100000, 'x'));
+  for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{4096},
+                                  std::size_t{70000}, std::size_t{100000}, std::size_t{200000}}) {
+    std::string read;
+    ASSERT_TRUE(platform::ReadFileBytes(dir.file16("a.txt"), read, limit));
+    EXPECT_EQ(read.size(), std::min<std::size_t>(limit, 100000)) << limit;
+  }
+}
+
+// A name of the file system is bytes; any of them, UTF-8 or not, must lead
+// back to the same file and never to another one.
+TEST(Files, NamesThatAreNoUtf8) {
+  testsupport::TempDir dir;
+  for (const std::string name : {"\xFF\xFEplan", "a\xE7\xB7", "\xED\xA0\x80x", "\xC0\xAF"}) {
+    SCOPED_TRACE(Hex(name));
+    const std::u16string text = utf::NameToText(dir.path() + "/" + name);
+    EXPECT_EQ(utf::TextToName(text), dir.path() + "/" + name);
+    ASSERT_EQ(platform::WriteFileBytes(text, "hq\r\n"), kWritten);
+    EXPECT_EQ(testsupport::ReadBytes(dir.path() + "/" + name), "hq\r\n");
+    EXPECT_TRUE(platform::FileExists(text));
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
 // ------------------------------------------------------ Process and keyboard

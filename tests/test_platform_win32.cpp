@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -139,6 +140,64 @@ TEST(Win32Files, WideNames) {
   EXPECT_EQ(read, "12\r\n");
   EXPECT_TRUE(platform::RemoveFile(fn));
   EXPECT_EQ(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
+}
+
+// The answer goes into a new file beside the old one, which then takes its
+// place with the old file's attributes; where no new file can be made (here
+// a directory stands in the way of its name) the bytes go over the old ones
+// in place. A read-only file is never written, and nothing is left beside.
+TEST(Win32Files, WriteReplacesInOneStep) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> old;
+    std::string bytes;
+    bool inPlace;
+  };
+  const Row rows[] = {
+      {"replaced", "old\r\n", "hd\r\nhq\r\n", false},
+      {"created", std::nullopt, "hq\r\n", false},
+      {"in place, shorter", std::string(10000, 'x'), "hq\r\n", true},
+      {"in place, longer", "old\r\n", "hd\r\nhq\r\n", true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TempDir dir;
+    const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+    if (r.old) testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), *r.old);
+    if (r.inPlace) {
+      ASSERT_TRUE(::CreateDirectoryW(Wide(fn + u".new"), nullptr));
+    } else {
+      testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.new"), "stale");
+    }
+    ASSERT_EQ(platform::WriteFileBytes(fn, r.bytes), kWritten);
+    EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), r.bytes);
+    const DWORD beside = ::GetFileAttributesW(Wide(fn + u".new"));
+    EXPECT_EQ(beside == INVALID_FILE_ATTRIBUTES, !r.inPlace);
+    if (r.inPlace) ::RemoveDirectoryW(Wide(fn + u".new"));
+  }
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), "old\r\n");
+  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+  EXPECT_NE(::GetFileAttributesW(Wide(fn)) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(platform::WriteFileBytes(fn, "hd\r\n"), kUntouched);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hq\r\n");
+  EXPECT_EQ(::GetFileAttributesW(Wide(fn + u".new")), INVALID_FILE_ATTRIBUTES);
+  ::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Only "not found" is missing.
+TEST(Win32Files, StatPathTellsMissing) {
+  TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), "x");
+  using platform::PathState;
+  EXPECT_EQ(platform::StatPath(dir.file16("a.txt")), PathState::File);
+  EXPECT_EQ(platform::StatPath(dir.file16("none.txt")), PathState::Missing);
+  EXPECT_EQ(platform::StatPath(dir.file16("none\\a.txt")), PathState::Missing);
+  EXPECT_EQ(platform::StatPath(dir.file16("")), PathState::NotAFile);
+  EXPECT_EQ(platform::StatPath(dir.file16("nul")), PathState::NotAFile);
 }
 
 TEST(Win32Files, DirectoriesAreNoFiles) {

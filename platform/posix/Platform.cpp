@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "fields/TextCodec.h"
+#include "fields/Utf.h"
 #include "platform/FileCalls.h"
 #include "platform/posix/Cp932.h"
 
@@ -27,11 +29,12 @@ std::vector<std::string>& Arguments() {
   return arguments;
 }
 
-// The OS form of a path; false when the path cannot name a file (a NUL
-// inside would silently name another one).
+// The OS form of a path, the bytes its text stands for (utf::NameToText);
+// false when the path cannot name a file (a NUL inside would silently name
+// another one).
 bool ToNativePath(const std::u16string& path, std::string& native) {
   if (path.empty() || path.find(char16_t{0}) != std::u16string::npos) return false;
-  native = Utf16ToUtf8(path);
+  native = utf::TextToName(path);
   return true;
 }
 
@@ -78,14 +81,15 @@ bool IsRegular(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool ReadAll(int fd, std::string& out) {
+// Reads the file up to limit bytes.
+bool ReadAll(int fd, std::string& out, std::size_t limit) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   // Read straight into the string, sized by the file's length; whatever
   // follows (a file that grew, one whose length says nothing, as in /proc)
   // comes a piece at a time.
   if (st.st_size > 0) {
-    const auto size = static_cast<std::size_t>(st.st_size);
+    const auto size = std::min(static_cast<std::size_t>(st.st_size), limit);
     out.reserve(size);
     AdviseLargePages(out.data(), size);
     out.resize(size);
@@ -95,12 +99,14 @@ bool ReadAll(int fd, std::string& out) {
     if (out.size() < size) return true;  // the end came early
   }
   char chunk[65536];
-  for (;;) {
-    const ssize_t got = ReadSome(fd, chunk, sizeof chunk);
+  while (out.size() < limit) {
+    const std::size_t want = std::min(sizeof chunk, limit - out.size());
+    const ssize_t got = ReadSome(fd, chunk, want);
     if (got < 0) return false;
     out.append(chunk, static_cast<std::size_t>(got));
-    if (got < static_cast<ssize_t>(sizeof chunk)) return true;
+    if (static_cast<std::size_t>(got) < want) return true;
   }
+  return true;
 }
 
 // A write beyond the file size limit raises SIGXFSZ, which would end the
@@ -125,17 +131,94 @@ class FileSizeSignalIgnored {
   bool saved_ = false;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (put == 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+// Writes bytes at offset; the number written, all of them on success.
+std::size_t WriteAt(int fd, uint64_t offset, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) break;
+    done += static_cast<std::size_t>(put);
   }
-  return true;
+  return done;
+}
+
+// An open file as OverwriteInPlace sees it.
+struct InPlaceFile {
+  int fd;
+  bool Size(uint64_t& size) const {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+  }
+  bool ReadAt(uint64_t offset, char* to, std::size_t n) const {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  std::size_t WriteAt(uint64_t offset, std::string_view bytes) const {
+    return platform::WriteAt(fd, offset, bytes);
+  }
+  bool SetSize(uint64_t size) const { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+  bool Flush() const { return ::fdatasync(fd) == 0; }
+};
+
+// Whether this process may write the file: root may write anything, so
+// for root the file's write bits decide, as a read-only file promises.
+bool Writable(const std::string& native, const struct stat& st) {
+  if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The directory part of a native path, for syncing the directory entry.
+std::string DirectoryOf(const std::string& native) {
+  const std::size_t cut = native.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? "/" : native.substr(0, cut);
+}
+
+enum class Beside { Replaced, Failed, NoRoom };
+
+// Writes bytes into a new file beside the target and renames it over the
+// target: old is the target's status, nullptr when there is none yet. NoRoom
+// when the new file cannot be made (a folder the process may not write).
+Beside ReplaceByNewFile(const std::string& native, const std::string& fresh,
+                        std::string_view bytes, const struct stat* old) {
+  ::unlink(fresh.c_str());  // a stale one from a run that was killed
+  FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                           old != nullptr ? 0600 : 0666));
+  if (!fd.valid()) return Beside::NoRoom;
+  bool ok = true;
+  if (old != nullptr) {
+    ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
+    // Root keeps the owner, so that the host's user may still change it.
+    if (ok && ::geteuid() == 0) ok = ::fchown(fd.get(), old->st_uid, old->st_gid) == 0;
+  }
+  ok = ok && WriteAt(fd.get(), 0, bytes) == bytes.size() && ::fdatasync(fd.get()) == 0;
+  ok = fd.close() && ok;
+  if (!ok || ::rename(fresh.c_str(), native.c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    return Beside::Failed;
+  }
+  // The new name itself survives a power cut once its directory is synced.
+  const FileDescriptor dir(::open(DirectoryOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) ::fsync(dir.get());
+  return Beside::Replaced;
+}
+
+WriteResult WriteInPlace(const std::string& native, std::string_view bytes) {
+  // Without O_NONBLOCK a named pipe put there meanwhile would wait here.
+  FileDescriptor fd(::open(native.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid() || !IsRegular(fd.get())) return WriteResult::Untouched;
+  InPlaceFile file{fd.get()};
+  return OverwriteInPlace(file, bytes);
 }
 
 }  // namespace
@@ -152,7 +235,7 @@ std::optional<std::u16string> ExecutablePath() {
       if (n <= 0) return std::nullopt;
       if (static_cast<std::size_t>(n) < buffer.size()) {
         buffer.resize(static_cast<std::size_t>(n));
-        return Utf8ToUtf16(buffer);
+        return utf::NameToText(buffer);
       }
       buffer.resize(buffer.size() * 2);  // may have been cut: try larger
     }
@@ -183,15 +266,14 @@ std::u16string ParamStr(int n) {
   }
 }
 
-bool FileExists(const std::u16string& path) {
-  try {
-    std::string native;
-    if (!ToNativePath(path, native)) return false;
-    struct stat st {};
-    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  } catch (const std::exception&) {
-    return false;
+PathState StatPath(const std::u16string& path) {
+  std::string native;
+  if (!ToNativePath(path, native)) return PathState::Missing;
+  struct stat st {};
+  if (::stat(native.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathState::Missing : PathState::Unknown;
   }
+  return S_ISREG(st.st_mode) ? PathState::File : PathState::NotAFile;
 }
 
 // Only the whole large pages inside the block are advised; a page fault per
@@ -204,13 +286,13 @@ void AdviseLargePages(void* data, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-bool ReadFileBytes(const std::u16string& path, std::string& out) {
+bool ReadFileBytes(const std::u16string& path, std::string& out, std::size_t limit) {
   return ReadWhole(out, [&](std::string& into) {
     std::string native;
     if (!ToNativePath(path, native)) return false;
     // Without O_NONBLOCK a named pipe would wait here for a writer.
     FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    return fd.valid() && IsRegular(fd.get()) && ReadAll(fd.get(), into);
+    return fd.valid() && IsRegular(fd.get()) && ReadAll(fd.get(), into, limit);
   });
 }
 
@@ -218,15 +300,26 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     std::string native;
     if (!ToNativePath(path, native)) return WriteResult::Untouched;
-    // Only a regular file holds what was written to it; a named pipe would
-    // wait for a reader, a device swallow the bytes. Nothing is cut before
-    // that is known.
-    FileDescriptor fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!fd.valid() || !IsRegular(fd.get()) || ::ftruncate(fd.get(), 0) != 0) {
-      return WriteResult::Untouched;
-    }
+    // Only a regular file holds what was written to it: a named pipe would
+    // wait for a reader, a device swallow the bytes.
+    struct stat st {};
+    const bool exists = ::stat(native.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return WriteResult::Untouched;
+    if (exists && (!S_ISREG(st.st_mode) || !Writable(native, st))) return WriteResult::Untouched;
     const FileSizeSignalIgnored quiet;
-    return WriteAndClose(fd, bytes, WriteAll);
+    // A link is written through, in place: a new file would replace the link.
+    struct stat link {};
+    const bool isLink = ::lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (!isLink) {
+      std::string fresh;
+      if (!ToNativePath(NewFileBeside(path), fresh)) return WriteResult::Untouched;
+      switch (ReplaceByNewFile(native, fresh, bytes, exists ? &st : nullptr)) {
+        case Beside::Replaced: return WriteResult::Written;
+        case Beside::Failed: return WriteResult::Untouched;
+        case Beside::NoRoom: break;
+      }
+    }
+    return exists ? WriteInPlace(native, bytes) : WriteResult::Untouched;
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -56,28 +58,129 @@ bool LinkTargetIsFile(const std::u16string& path) {
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool ReadAll(HANDLE h, std::string& out) {
+// Reads the file up to limit bytes.
+bool ReadAll(HANDLE h, std::string& out, size_t limit) {
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
-    out.reserve(static_cast<size_t>(size.QuadPart));
+    out.reserve(std::min(static_cast<size_t>(size.QuadPart), limit));
   }
   std::string chunk(65536, '\0');
-  for (;;) {
+  while (out.size() < limit) {
+    const DWORD want = static_cast<DWORD>(std::min(chunk.size(), limit - out.size()));
     DWORD got = 0;
-    if (!::ReadFile(h, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) return false;
+    if (!::ReadFile(h, chunk.data(), want, &got, nullptr)) return false;
     if (got == 0) return true;
     out.append(chunk.data(), got);
   }
+  return true;
 }
 
-bool WriteAll(HANDLE h, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD step = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return at;
+}
+
+// Writes bytes at offset; the number of bytes it may have changed, all of
+// them on success.
+size_t WriteAt(HANDLE h, uint64_t offset, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD step = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 0x40000000u));
+    OVERLAPPED at = At(offset + done);
     DWORD put = 0;
-    if (!::WriteFile(h, bytes.data(), step, &put, nullptr) || put == 0) return false;
-    bytes.remove_prefix(put);
+    const BOOL ok = ::WriteFile(h, bytes.data() + done, step, &put, &at);
+    done += put;
+    if (!ok || put == 0) break;
   }
-  return true;
+  return done;
+}
+
+// An open file as OverwriteInPlace sees it.
+struct InPlaceFile {
+  HANDLE h;
+  bool Size(uint64_t& size) const {
+    LARGE_INTEGER s{};
+    if (!::GetFileSizeEx(h, &s)) return false;
+    size = static_cast<uint64_t>(s.QuadPart);
+    return true;
+  }
+  bool ReadAt(uint64_t offset, char* to, size_t n) const {
+    size_t done = 0;
+    while (done < n) {
+      const DWORD step = static_cast<DWORD>(std::min<size_t>(n - done, 0x40000000u));
+      OVERLAPPED at = At(offset + done);
+      DWORD got = 0;
+      if (!::ReadFile(h, to + done, step, &got, &at) || got == 0) return false;
+      done += got;
+    }
+    return true;
+  }
+  size_t WriteAt(uint64_t offset, std::string_view bytes) const {
+    return platform::WriteAt(h, offset, bytes);
+  }
+  bool SetSize(uint64_t size) const {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end) != 0;
+  }
+  bool Flush() const { return ::FlushFileBuffers(h) != 0; }
+};
+
+bool NotFound(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+enum class Beside { Replaced, Failed, NoRoom };
+
+// The attributes a new file takes over from the one it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Writes bytes into a new file beside the target and puts it in the
+// target's place, with the old file's attributes (ReplaceFileW also keeps
+// its access rights); attr are those, or INVALID_FILE_ATTRIBUTES when there
+// is no old file. NoRoom when the new file cannot be made (a folder the
+// process may not write).
+Beside ReplaceByNewFile(const std::u16string& path, std::string_view bytes, DWORD attr) {
+  const bool exists = attr != INVALID_FILE_ATTRIBUTES;
+  // No other writer may hold the file; one that only reads, and lets
+  // others write, does not make the save fail. (Only asked: a handle kept
+  // open could stand in the way of the replacement itself.)
+  if (exists && !UniqueFile(::CreateFileW(Wide(path), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+                     .valid()) {
+    return Beside::Failed;
+  }
+  const std::u16string fresh = NewFileBeside(path);
+  ::DeleteFileW(Wide(fresh));  // a stale one from a run that was killed
+  UniqueFile h(::CreateFileW(Wide(fresh), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!OnDisk(h)) return Beside::NoRoom;
+  bool ok = WriteAt(h.get(), 0, bytes) == bytes.size() && ::FlushFileBuffers(h.get()) != 0;
+  ok = h.close() && ok;
+  if (ok && exists && (attr & kKeptAttributes) != 0) {
+    ok = ::SetFileAttributesW(Wide(fresh), attr & kKeptAttributes) != 0;
+  }
+  ok = ok && (exists ? ::ReplaceFileW(Wide(path), Wide(fresh), nullptr,
+                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                     : ::MoveFileExW(Wide(fresh), Wide(path), MOVEFILE_WRITE_THROUGH) != 0);
+  if (ok) return Beside::Replaced;
+  ::DeleteFileW(Wide(fresh));
+  return Beside::Failed;
+}
+
+WriteResult WriteInPlace(const std::u16string& path, std::string_view bytes) {
+  // No second writer meanwhile; a reader that shares writing (an indexer,
+  // a virus scanner) does not make the save fail.
+  const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!OnDisk(h)) return WriteResult::Untouched;
+  InPlaceFile file{h.get()};
+  return OverwriteInPlace(file, bytes);
 }
 
 // --- the ANSI code page ---
@@ -154,39 +257,48 @@ std::u16string ParamStr(int n) {
   }
 }
 
-bool FileExists(const std::u16string& path) {
-  try {
-    if (!UsablePath(path)) return false;
-    const DWORD attr = ::GetFileAttributesW(Wide(path));
-    if (attr == INVALID_FILE_ATTRIBUTES) return false;
-    if (attr & FILE_ATTRIBUTE_REPARSE_POINT) return LinkTargetIsFile(path);
-    return (attr & FILE_ATTRIBUTE_DIRECTORY) == 0 && !NamesADevice(path);
-  } catch (const std::exception&) {
-    return false;
+PathState StatPath(const std::u16string& path) {
+  if (!UsablePath(path)) return PathState::Missing;
+  const DWORD attr = ::GetFileAttributesW(Wide(path));
+  if (attr == INVALID_FILE_ATTRIBUTES) {
+    return NotFound(::GetLastError()) ? PathState::Missing : PathState::Unknown;
   }
+  const bool file = (attr & FILE_ATTRIBUTE_REPARSE_POINT)
+                        ? LinkTargetIsFile(path)
+                        : (attr & FILE_ATTRIBUTE_DIRECTORY) == 0 && !NamesADevice(path);
+  return file ? PathState::File : PathState::NotAFile;
 }
 
-bool ReadFileBytes(const std::u16string& path, std::string& out) {
+bool ReadFileBytes(const std::u16string& path, std::string& out, size_t limit) {
   return ReadWhole(out, [&](std::string& into) {
     if (!UsablePath(path)) return false;
     // Others may read the file meanwhile, but not change it.
     const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    return OnDisk(h) && ReadAll(h.get(), into);
+    return OnDisk(h) && ReadAll(h.get(), into, limit);
   });
 }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     if (!UsablePath(path)) return WriteResult::Untouched;
-    // No second writer meanwhile; a reader that shares writing (an indexer,
-    // a virus scanner) does not make the save fail. A file that cannot be
-    // opened so (read-only, held by a writer) is not cut; one that can is
-    // cut or created by the opening itself.
-    UniqueFile h(::CreateFileW(Wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!OnDisk(h)) return WriteResult::Untouched;
-    return WriteAndClose(h, bytes, WriteAll);
+    // Only a file on disk that may be written is replaced: a read-only file
+    // keeps the host's selection, a device would swallow the answer.
+    const DWORD attr = ::GetFileAttributesW(Wide(path));
+    const bool exists = attr != INVALID_FILE_ATTRIBUTES;
+    if (!exists && !NotFound(::GetLastError())) return WriteResult::Untouched;
+    if (exists && (StatPath(path) != PathState::File || (attr & FILE_ATTRIBUTE_READONLY))) {
+      return WriteResult::Untouched;
+    }
+    // A link is written through, in place: a new file would replace the link.
+    if (!exists || (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      switch (ReplaceByNewFile(path, bytes, attr)) {
+        case Beside::Replaced: return WriteResult::Written;
+        case Beside::Failed: return WriteResult::Untouched;
+        case Beside::NoRoom: break;
+      }
+    }
+    return exists ? WriteInPlace(path, bytes) : WriteResult::Untouched;
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }

@@ -42,6 +42,10 @@ bool Stage(const RunLimits& limits) {
     const rlimit r{limits.fileSizeLimit, limits.fileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &r) != 0 || signal(SIGXFSZ, SIG_DFL) == SIG_ERR) return false;
   }
+  if (limits.addressSpaceLimit != 0) {
+    const rlimit r{limits.addressSpaceLimit, limits.addressSpaceLimit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) return false;
+  }
   return !limits.withoutProc || HideProc();
 }
 

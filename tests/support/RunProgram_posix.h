@@ -22,6 +22,9 @@ struct RunLimits {
   // The file size limit (RLIMIT_FSIZE) in bytes, as ulimit -f sets it in
   // blocks of 1024; 0 for none.
   unsigned long fileSizeLimit = 0;
+  // The address space limit (RLIMIT_AS) in bytes; 0 for none. Memory
+  // beyond it is refused as on a machine that has no more.
+  unsigned long addressSpaceLimit = 0;
   // Run with an empty /proc, in a mount namespace of its own, so that the
   // program cannot read its own path. Needs root; where the namespace
   // cannot be made the run ends with kNotStaged.
