@@ -6,14 +6,40 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "fields/TextCodec.h"
 
 // Title bar and task-bar text of the window and of the application.
 inline constexpr std::u16string_view kFormCaption = u"Sorvik - 線色変換";
 
 // Whatever raised an event; the handlers ignore it.
 struct TObject;
+
+// Why a run stops without an answer. The exchange file is then as the host
+// wrote it, and the window tells the user so.
+enum class TFailure : uint8_t {
+  NoMemory,    // memory ran out while the selection was read or answered
+  Unexpected,  // any other error
+};
+
+// What the window says of a failure, in words the user can act on.
+constexpr std::u16string_view FailureMessage(TFailure failure) {
+  switch (failure) {
+    case TFailure::NoMemory:
+      return u"メモリが足りないため、線色を変換できませんでした。図面は変更されていません。"
+             u"ほかのプログラムを閉じるか、選択する図形を減らしてから、もう一度実行してください。";
+    case TFailure::Unexpected:
+      break;
+  }
+  return u"予期しないエラーのため、線色を変換できませんでした。図面は変更されていません。"
+         u"もう一度実行してください。";
+}
+
+// The label of a window that stays open after a failure.
+inline constexpr std::u16string_view kFailureLabel = u"図面は変更されていません";
 
 // What the window does once the close handler has run.
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -50,6 +76,11 @@ class TFormWindow {
   // Runs FormClose before returning; unless the handler set caNone the
   // window is then closed, which ends the program's event loop.
   virtual void Close() = 0;
+
+  // Tells the user that the run stopped without an answer; the window then
+  // stays open, with the cancel button as its default, until the user
+  // closes it.
+  virtual void ShowFailure(TFailure failure) = 0;
 };
 
 // A window nobody can see or click: plain values, and an event loop that
@@ -73,6 +104,15 @@ class THeadlessWindow final : public TFormWindow {
     if (action != TCloseAction::caNone) closed_ = true;
   }
 
+  // Nobody sees the window: the message goes to stderr.
+  void ShowFailure(TFailure failure) override {
+    failure_ = failure;
+    const std::string text = Utf16ToUtf8(FailureMessage(failure));
+    std::fputs("linecolor: ", stderr);
+    std::fputs(text.c_str(), stderr);
+    std::fputs("\n", stderr);
+  }
+
   // The event loop: the show event, then, if the window is still open, the
   // cancel button. An error that escapes a handler is reported on stderr,
   // as a toolkit would report it, and the loop goes on. Exit code 0.
@@ -84,6 +124,7 @@ class THeadlessWindow final : public TFormWindow {
   }
 
   bool Minimized() const { return minimized_; }
+  const std::optional<TFailure>& Failure() const { return failure_; }
   const std::u16string& LabelText() const { return label_; }
   bool Closed() const { return closed_; }
 
@@ -102,6 +143,7 @@ class THeadlessWindow final : public TFormWindow {
   }
 
   TFormEvents* events_ = nullptr;
+  std::optional<TFailure> failure_;
   bool minimized_ = false;
   bool closed_ = false;
   std::u16string label_ = u"LabelM";  // the design text until start-up empties it

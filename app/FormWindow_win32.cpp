@@ -1,6 +1,7 @@
 #include "app/FormWindow_win32.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 namespace {
@@ -39,21 +40,23 @@ POINT WorkAreaOffset(const RECT& r) {
   return {mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top};
 }
 
-// An error that escapes a handler is reported as a toolkit would, in a
-// message box, and the window stays open.
+void ShowMessage(HWND owner, TFailure failure) {
+  const std::u16string text(FailureMessage(failure));
+  const std::u16string caption(kFormCaption);
+  ::MessageBoxW(owner, Wide(text), Wide(caption), MB_OK | MB_ICONERROR);
+}
+
+// The form ends the run itself when one of its steps fails; an error that
+// escapes a handler all the same is reported in the same words, and the
+// window stays open.
 template <class F>
 void Deliver(HWND owner, F&& handler) {
   try {
     handler();
-  } catch (const std::exception& e) {
-    const std::string what = e.what();
-    std::wstring text(what.size(), L'\0');
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, what.data(), static_cast<int>(what.size()),
-                                        text.data(), static_cast<int>(text.size()));
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    ::MessageBoxW(owner, text.c_str(), Wide(kFormCaption), MB_OK | MB_ICONERROR);
+  } catch (const std::bad_alloc&) {
+    ShowMessage(owner, TFailure::NoMemory);
   } catch (...) {
-    ::MessageBoxW(owner, L"Unexpected error", Wide(kFormCaption), MB_OK | MB_ICONERROR);
+    ShowMessage(owner, TFailure::Unexpected);
   }
 }
 
@@ -137,6 +140,8 @@ LRESULT TWin32Window::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:  // from the buttons through Panel2, or Enter/Escape
       if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
       return 0;
+    case DM_GETDEFID:  // the button that Enter presses
+      return isForm ? MAKELRESULT(defaultId_, DC_HASDEFID) : ::DefWindowProcW(hwnd, msg, wp, lp);
     case WM_CLOSE:  // close box, Alt+F4
       Deliver(hwnd_, [this] { Close(); });
       return 0;
@@ -152,7 +157,7 @@ LRESULT TWin32Window::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         const HWND f = ::GetFocus();
         if (f != nullptr && ::IsChild(hwnd_, f)) focus_ = f;
       } else {
-        ::SetFocus(focus_ != nullptr ? focus_ : ::GetDlgItem(::GetDlgItem(hwnd_, kIdPanel2), kIdButton1));
+        ::SetFocus(focus_ != nullptr ? focus_ : Button(kIdButton1));
       }
       return 0;
     case WM_DESTROY:
@@ -204,6 +209,23 @@ void TWin32Window::Close() {
   if (action == TCloseAction::caNone) return;
   closed_ = true;
   ::DestroyWindow(hwnd_);  // WM_DESTROY ends the event loop
+}
+
+HWND TWin32Window::Button(int id) const { return ::GetDlgItem(::GetDlgItem(hwnd_, kIdPanel2), id); }
+
+// The window comes back to say that the drawing is as it was; the cancel
+// button becomes the default, so that Enter, like every other way out,
+// leaves the file alone.
+void TWin32Window::ShowFailure(TFailure failure) {
+  if (hwnd_ == nullptr) return;
+  SetLabelText(kFailureLabel);
+  ::SendMessageW(Button(kIdButton1), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  ::SendMessageW(Button(kIdButton2), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  defaultId_ = kIdButton2;
+  focus_ = Button(kIdButton2);
+  ::ShowWindow(hwnd_, SW_RESTORE);
+  ShowMessage(hwnd_, failure);
+  if (hwnd_ != nullptr) ::SetFocus(focus_);
 }
 
 void TWin32Window::Minimize() {

@@ -37,6 +37,7 @@ class TWin32Window final : public TFormWindow {
   void SetLeft(int32_t left) override;
   void SetTop(int32_t top) override;
   void Close() override;
+  void ShowFailure(TFailure failure) override;
 
   // The show event is posted before the loop starts, so that it comes even
   // when the window is shown minimised (wine sends no WM_SHOWWINDOW then).
@@ -61,6 +62,7 @@ class TWin32Window final : public TFormWindow {
   void Command(int id);
   void Show(int cmdShow);
   void Dispatch(MSG& msg);
+  HWND Button(int id) const;
   // Normal-state outer rectangle in screen coordinates, also when minimised.
   RECT NormalRect() const;
   void MoveTo(int32_t left, int32_t top);
@@ -68,6 +70,7 @@ class TWin32Window final : public TFormWindow {
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
   HWND focus_ = nullptr;  // control to give the focus back on activation
+  int defaultId_ = kIdButton1;  // the button Enter presses
   TFormEvents* events_ = nullptr;
   bool closed_ = false;
   platform::UniqueFont font_;

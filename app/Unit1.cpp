@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,7 +66,39 @@ TForm1::TForm1(std::unique_ptr<TFormWindow> window, TProcessInfo process)
   Window->Attach(*this);
 }
 
+// A step that fails ends the run without an answer: the window says why and
+// stays open until the user closes it, and whatever the user then presses,
+// the exchange file stays as the host wrote it. False when the step failed.
+template <class Step>
+bool TForm1::Guarded(Step&& step) {
+  try {
+    step();
+    return !Failed;
+  } catch (const std::bad_alloc&) {
+    Fail(TFailure::NoMemory);
+  } catch (const std::length_error&) {  // more than an array can hold
+    Fail(TFailure::NoMemory);
+  } catch (...) {
+    Fail(TFailure::Unexpected);
+  }
+  return false;
+}
+
+void TForm1::Fail(TFailure failure) {
+  Failed = true;
+  OKflag = false;
+  JG.reset();  // a half-read model or a half-built answer; and its memory
+  try {
+    Window->ShowFailure(failure);
+  } catch (...) {  // nothing left to tell it with; the file is safe anyway
+  }
+}
+
 void TForm1::FormShow(TObject*) {
+  if (Guarded([this] { StartUp(); })) Window->Close();
+}
+
+void TForm1::StartUp() {
   // Without the program's own directory there is no exchange file to answer
   // and no place for the position: every path stays empty, which names no
   // file, and the working directory, which may hold someone else's files, is
@@ -80,29 +114,46 @@ void TForm1::FormShow(TObject*) {
   JG = std::make_unique<TJGdata>();
   if (OKflag) {
     JG->OpenTempFile(AppPath + std::u16string(kTempFileName));
-    // A file that is there but cannot be read must not be answered with an
-    // empty selection: the host would replace the user's entities by nothing.
-    if (JG->r_Read == TJGdata::TTempRead::Unreadable) OKflag = false;
+    switch (JG->LastRead()) {
+      case TJGdata::TTempRead::Unreadable:
+        // A file that is there but cannot be read must not be answered with
+        // an empty selection: the host would replace the user's entities by
+        // nothing.
+        OKflag = false;
+        break;
+      case TJGdata::TTempRead::NoMemory:
+        Fail(TFailure::NoMemory);
+        return;
+      case TJGdata::TTempRead::Missing:
+      case TJGdata::TTempRead::Read:
+        break;
+    }
   }
   JG->S_Init();
-  Window->Close();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {
-  if (OKflag && JG) {
-    SendOpening();
-    const int32_t col = StrToIntZ(Process.ParamStr(1));
-    const int32_t mode = StrToIntZ(Process.ParamStr(2));
-    ConvByMode(mode, col);
-    JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
+void TForm1::FormClose(TObject*, TCloseAction& Action) {
+  if (OKflag && JG && !Guarded([this] { Answer(); })) {
+    Action = TCloseAction::caNone;  // open, to say why; closing it ends the run
+    return;
   }
   JG.reset();
   SaveDatFile();
 }
 
+void TForm1::Answer() {
+  SendOpening();
+  const int32_t col = StrToIntZ(Process.ParamStr(1));
+  const int32_t mode = StrToIntZ(Process.ParamStr(2));
+  ConvByMode(mode, col);
+  JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
+}
+
+// After a failure there is no model to write: OK then leaves the file as
+// the host wrote it, as the cancel button does.
 void TForm1::Button1Click(TObject*) {
-  OKflag = true;
+  OKflag = !Failed;
   Window->Close();
 }
 
@@ -111,22 +162,43 @@ void TForm1::Button2Click(TObject*) {
   Window->Close();
 }
 
-// The position file has line rules of its own: only CR and LF end a line,
-// and a NUL is a character like any other, not the end of the text as in
-// the exchange file.
+namespace {
+
+// The first count lines of the text file at path, read no further than
+// they reach; fewer when the file has fewer. The position file has line
+// rules of its own: only CR and LF end a line, and a NUL is a character
+// like any other, not the end of the text as in the exchange file.
+std::vector<std::u16string> FirstLines(const std::u16string& path, std::size_t count) {
+  for (std::size_t limit = 4096;; limit *= 2) {
+    std::string bytes;
+    if (!platform::ReadFileBytes(path, bytes, limit)) return {};
+    std::size_t mark = 0;
+    const TextEncoding encoding = DetectEncoding(bytes, mark);
+    std::u16string text;
+    DecodeBody(encoding, std::string_view(bytes).substr(mark), text);
+    // Lines are whole once count breaks are read, or the file is.
+    std::size_t end = 0, breaks = 0;
+    while (breaks < count && (end = text.find_first_of(u"\r\n", end)) != std::u16string::npos) {
+      ++breaks;
+      end += text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
+    }
+    if (breaks == count || bytes.size() < limit) {
+      std::vector<std::u16string> lines = SplitLines(std::u16string_view(text).substr(0, end));
+      if (lines.size() > count) lines.resize(count);
+      return lines;
+    }
+  }
+}
+
+}  // namespace
+
 void TForm1::OpenDatFile() {
   SetLeft(kDefaultPos);
   SetTop(kDefaultPos);
   if (!FileExistsZ(DatFile)) return;
   std::vector<std::u16string> lines;
   try {
-    std::string bytes;
-    if (!platform::ReadFileBytes(DatFile, bytes)) return;
-    std::size_t mark = 0;
-    const TextEncoding encoding = DetectEncoding(bytes, mark);
-    std::u16string text;
-    DecodeBody(encoding, std::string_view(bytes).substr(mark), text);
-    lines = SplitLines(text);
+    lines = FirstLines(DatFile, 2);
   } catch (const std::exception&) {  // memory ran out: the defaults stay
     return;
   }
@@ -134,9 +206,14 @@ void TForm1::OpenDatFile() {
   if (lines.size() > 1) SetTop(StrToIntZ(lines[1]));
 }
 
+// The place of the window is worth no message: memory running out here
+// leaves the old position file.
 void TForm1::SaveDatFile() {
-  const std::array<std::u16string, 2> lines = {IntToStrS(Left()), IntToStrS(Top())};
-  WriteFileZ(DatFile, EncodeLines(lines, true));
+  try {
+    const std::array<std::u16string, 2> lines = {IntToStrS(Left()), IntToStrS(Top())};
+    WriteFileZ(DatFile, EncodeLines(lines, true));
+  } catch (const std::exception&) {
+  }
 }
 
 // The opening commands come from the settings the host wrote, before any

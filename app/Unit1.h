@@ -70,6 +70,14 @@ class TForm1 final : public TFormEvents {
   // Runs rule 1..5; any other mode changes nothing.
   void ConvByMode(int32_t mode, int32_t col);
   void SendOpening();
+  // The two halves of the work: reading the selection, and answering it.
+  void StartUp();
+  void Answer();
+  // Runs a step; any error ends the run without an answer (Fail).
+  template <class Step>
+  bool Guarded(Step&& step);
+  void Fail(TFailure failure);
+  bool Failed = false;  // a step failed: no answer is written any more
 
   std::unique_ptr<TFormWindow> Window;
   TProcessInfo Process;

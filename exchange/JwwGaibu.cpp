@@ -5,7 +5,7 @@
 #include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
 
-TJGdata::TJGdata() : o_Scratch(std::make_unique<TJwwLineScratch>()) { DataInit(); }
+TJGdata::TJGdata() : o_Scratch(std::make_shared<TJwwLineScratch>()) { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }
 

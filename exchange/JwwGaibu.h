@@ -37,7 +37,7 @@ class TJGdata {
          w_MjsD = TJwwDefaults::MjsD;
   int32_t w_MjsC = TJwwDefaults::MjsC;
   int32_t w_Mbs = TJwwDefaults::Mbs;
-  std::u16string w_Font{TJwwDefaults::Font};
+  TJwwFont w_Font{TJwwDefaults::Font};
   int32_t w_Attr = 0;
   int32_t w_CrvNo = 0;
   bool w_CrvFl = false;
@@ -114,8 +114,6 @@ class TJGdata {
   // --- data object (JwwGaibu.cpp) ---
   TJGdata();
   virtual ~TJGdata();
-  TJGdata(const TJGdata&) = delete;
-  TJGdata& operator=(const TJGdata&) = delete;
   void DataInit();
   void DataFree();
   void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
@@ -127,14 +125,27 @@ class TJGdata {
   void StopJwwGaibu();
   // --- reading (ReadTemp.cpp) ---
   // Reads the exchange file fn into the model: UTF-8 or UTF-16 with a mark,
-  // else the ANSI code page; MojiCode records UTF-8 for the answer. False
-  // when fn is missing or cannot be read whole (then the model is as it was).
+  // else the ANSI code page; MojiCode records UTF-8 for the answer. All or
+  // nothing: false when fn is missing, cannot be read or memory runs out
+  // while it is read and interpreted; the model is then as before the call
+  // (MojiCode false). LastRead tells which.
   bool OpenTempFile(const std::u16string& fn);
+  // How the last OpenTempFile ended. A missing file is answered with the
+  // opening commands alone; one that is there but was not read must be left
+  // as the host wrote it, or the host would replace the selection with
+  // nothing.
+  enum class TTempRead : uint8_t {
+    Missing,     // no file of that name (or something that is no file)
+    Read,        // read and interpreted whole
+    Unreadable,  // there, but it could not be read
+    NoMemory,    // memory ran out while it was read or interpreted
+  };
+  TTempRead LastRead() const { return r_Read; }
   // --- output buffer, attribute commands (OutputAttr.cpp) ---
-  // Writes the buffer over fn, each line ending CR LF: UTF-8 with a mark
-  // when MojiCode, else the ANSI code page; an empty buffer as the one line
-  // "hq". False when writing fails: a file the write cut is deleted, one it
-  // never touched is left as it was.
+  // Replaces fn with the buffer in one step, each line ending CR LF: UTF-8
+  // with a mark when MojiCode, else the ANSI code page; an empty buffer as
+  // the one line "hq". False when writing fails: fn is then as it was (the
+  // host's own selection), never half an answer.
   bool SaveTempFile(const std::u16string& fn);
   // Resets the attribute state for writing: every attribute command writes
   // its next line. Call it after reading and adding, before the first S_
@@ -153,7 +164,8 @@ class TJGdata {
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
              int32_t mode);
   void S_Mbs(int32_t mbs);
-  void S_Font(const std::u16string& fnt);
+  // Takes any text; a text's font (TJwwEntText::fo) as it is, shared.
+  void S_Font(const TJwwFont& fnt);
   void S_PCol(int32_t col, int32_t mode);
   void S_SCol(int32_t col);
   void S_SColRGB(int32_t r, int32_t g, int32_t b);
@@ -331,7 +343,8 @@ class TJGdata {
   bool SendChanged(const char* word, int32_t v, int32_t& last, bool& force,
                    TIntForm form = TIntForm::Decimal, bool due = false);
   // Lines are built there and copied into t_Mem (exchange/LineScratch.h).
-  std::unique_ptr<TJwwLineScratch> o_Scratch;
+  // The copy that OpenTempFile reads into shares it; only one writes.
+  std::shared_ptr<TJwwLineScratch> o_Scratch;
   // --- A_ helpers (AddEnt.cpp) ---
   // Explicit-attribute form of an adder: runs the plain adder and, when it
   // appended a record of Kind, gives that record the attribute at; returns it.
@@ -341,11 +354,13 @@ class TJGdata {
   void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
                 double y2, const std::u16string& st);
   // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
-  // The form answers a missing exchange file with the opening commands but
-  // leaves one it could not read as the host wrote it.
-  friend class TForm1;
-  enum class TTempRead : uint8_t { Missing, Read, Unreadable };
   TTempRead r_Read = TTempRead::Missing;
   // OpenTempFile, with the decoding of each piece given (tests make it fail).
   TTempRead ReadTempFile(const std::u16string& fn, PieceDecoder decode);
+  // Reads the existing file fn into this model; throws when memory runs out.
+  TTempRead ReadTempInto(const std::u16string& fn, PieceDecoder decode);
+  // OpenTempFile reads into a copy of the model and puts it in place only
+  // when all went well.
+  TJGdata(const TJGdata&) = default;
+  TJGdata& operator=(TJGdata&&) = default;
 };

@@ -3,10 +3,43 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A font name, shared by the texts that use it: a file of many texts in one
+// long font holds the name once, not once per text. It reads as the text it
+// holds, and a text assigned to it becomes its own copy.
+class TJwwFont {
+ public:
+  TJwwFont() = default;
+  TJwwFont(std::u16string_view s)
+      : p_(s.empty() ? nullptr : std::make_shared<const std::u16string>(s)) {}
+  TJwwFont(const std::u16string& s) : TJwwFont(std::u16string_view(s)) {}
+  TJwwFont(const char16_t* s) : TJwwFont(std::u16string_view(s)) {}
+
+  const std::u16string& str() const { return p_ ? *p_ : Empty(); }
+  operator const std::u16string&() const { return str(); }
+  bool empty() const { return p_ == nullptr; }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const TJwwFont& a, const TJwwFont& b) {
+    return a.p_ == b.p_ || a.str() == b.str();
+  }
+  friend bool operator==(const TJwwFont& a, std::u16string_view b) { return a.str() == b; }
+  friend bool operator==(const TJwwFont& a, const std::u16string& b) { return a.str() == b; }
+  friend bool operator==(const TJwwFont& a, const char16_t* b) { return a.str() == b; }
+
+ private:
+  static const std::u16string& Empty() {
+    static const std::u16string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::u16string> p_;
+};
 
 // Attribute block that begins every entity record.
 struct TJwwEntAttr {
@@ -47,7 +80,7 @@ struct TJwwEntText {
   double mw = 0, mh = 0, md = 0;  // width, height, D value
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back
-  std::u16string fo;              // font name
+  TJwwFont fo;                    // font name
   std::u16string st;              // the text itself
 };
 

@@ -58,6 +58,18 @@ void AppendEncoded(std::string& out, std::u16string_view text, bool utf8) {
 
 // --- storage -------------------------------------------------------------------
 
+TMemLines::Bytes::Bytes(const Bytes& other) {
+  if (other.size_ == 0) return;
+  Reserve(other.size_);
+  std::memcpy(p_.get(), other.p_.get(), other.size_);
+  size_ = other.size_;
+}
+
+TMemLines::Bytes& TMemLines::Bytes::operator=(const Bytes& other) {
+  if (this != &other) Bytes(other).swap(*this);
+  return *this;
+}
+
 void TMemLines::Bytes::Reserve(size_t n) {
   if (n <= cap_) return;
   void* grown = std::realloc(p_.get(), n);

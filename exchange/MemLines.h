@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TMemLines {
@@ -49,8 +50,11 @@ class TMemLines {
   };
 
   TMemLines() = default;
-  TMemLines(const TMemLines&) = delete;
-  TMemLines& operator=(const TMemLines&) = delete;
+  // A copy holds the same lines and takes no more room than they need.
+  TMemLines(const TMemLines& other) = default;
+  TMemLines& operator=(const TMemLines& other) = default;
+  TMemLines(TMemLines&&) noexcept = default;
+  TMemLines& operator=(TMemLines&&) noexcept = default;
 
   // The visible length (block rule of SendMem); entries that were never
   // set are empty texts.
@@ -96,6 +100,19 @@ class TMemLines {
   // (realloc) instead of copying them into a second block.
   class Bytes {
    public:
+    Bytes() = default;
+    Bytes(const Bytes& other);
+    Bytes& operator=(const Bytes& other);
+    Bytes(Bytes&& other) noexcept { swap(other); }
+    Bytes& operator=(Bytes&& other) noexcept {
+      Bytes(std::move(other)).swap(*this);
+      return *this;
+    }
+    void swap(Bytes& other) noexcept {
+      std::swap(p_, other.p_);
+      std::swap(size_, other.size_);
+      std::swap(cap_, other.cap_);
+    }
     size_t size() const { return size_; }
     const char* data() const { return p_.get(); }
     // Room for n more bytes at the end; returns where they go.

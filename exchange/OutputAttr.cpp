@@ -235,11 +235,13 @@ void TJGdata::S_Mbs(int32_t mbs) {
   SendChanged("cc", settings::TextBase(mbs), w_Mbs, w_FlgMbs);
 }
 
-void TJGdata::S_Font(const std::u16string& fnt) {
-  const std::u16string& v = settings::Font(*this, fnt);
-  if (!w_FlgFont && v == w_Font) return;
-  SendPrefixed(kFontPrefix, v);
-  w_Font = v;
+// The font of a text read is shared with the running font, so a run of
+// texts in one font compares no characters.
+void TJGdata::S_Font(const TJwwFont& fnt) {
+  const bool current = settings::TakesCurrentFont(fnt.str());
+  if (!w_FlgFont && (current ? w_Font == CurFont : fnt == w_Font)) return;
+  w_Font = current ? TJwwFont(CurFont) : fnt;
+  SendPrefixed(kFontPrefix, w_Font.str());
   w_FlgFont = false;
 }
 

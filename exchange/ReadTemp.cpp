@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -360,7 +362,7 @@ struct TJGdata::TLineReader {
   }
   void Font(int32_t) {
     const std::u16string_view f = Rest(3);
-    d.w_Font.assign(f);
+    d.w_Font = TJwwFont(f);
     d.w_CrvFl = false;
     if (d.CurFont.empty()) d.CurFont.assign(f);
   }
@@ -653,15 +655,19 @@ void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
 void TJGdata::ReserveForLines(std::string_view body) {
   constexpr size_t kRuleCount = std::size(TLineReader::kRules);
   std::array<int64_t, kRuleCount> hits{};  // lines that meet each rule
-  size_t lines = 0;
+  // Lines and bytes of the lines that hold anything: blank lines cost no
+  // room in the answer.
+  size_t lines = 0, bytes = 0;
   std::string word;
   const std::string_view text = body.substr(0, body.find('\0'));
   ForEachLine(text, [&](std::string_view line) {
-    ++lines;
     word.clear();
     const int32_t n = ScanTokens(line, [&](int32_t k, std::string_view part) {
       if (k == 0) word.append(part);
     });
+    if (n == 1 && word.empty()) return;
+    ++lines;
+    bytes += line.size() + 2;
     const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
     if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
   });
@@ -680,7 +686,7 @@ void TJGdata::ReserveForLines(std::string_view body) {
   });
   // A write-back answers about as many lines and bytes as it read; an
   // eighth more leaves room for the attribute lines a rule adds.
-  t_Mem.Reserve(text.size() + text.size() / 8, lines + lines / 8);
+  t_Mem.Reserve(bytes + bytes / 8, lines + lines / 8);
 }
 
 // True when an existing file was read and its lines interpreted. Bytes that
@@ -691,16 +697,43 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   return r_Read == TTempRead::Read;
 }
 
-// All or nothing: the whole file is decoded before its first line is
-// interpreted, so a read or a decoding that fails leaves the model as it was
-// and MojiCode false. The decoded pieces are let go as their lines are read,
-// so the text and the model it becomes are not held whole together.
+// All or nothing: the file is read into a copy of the model, which takes
+// the model's place only when every line has been interpreted. Only "not
+// found" counts as missing; a file that is there but cannot be told apart
+// from none (an error of the check itself) is unreadable.
 TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder decode) {
   MojiCode = false;
-  if (!FileExistsZ(fn)) return TTempRead::Missing;
+  try {
+    switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
+      case platform::PathState::Missing:
+      case platform::PathState::NotAFile:
+        return TTempRead::Missing;
+      case platform::PathState::Unknown:
+        return TTempRead::Unreadable;
+      case platform::PathState::File:
+        break;
+    }
+    TJGdata next(*this);
+    const TTempRead r = next.ReadTempInto(fn, decode);
+    if (r == TTempRead::Read) *this = std::move(next);
+    return r;
+  } catch (const std::bad_alloc&) {
+    return TTempRead::NoMemory;
+  } catch (const std::length_error&) {  // more than an array can hold
+    return TTempRead::NoMemory;
+  } catch (const std::exception&) {
+    return TTempRead::Unreadable;
+  }
+}
+
+// The whole file is decoded before its first line is interpreted, so a read
+// or a decoding that fails interprets nothing. The decoded pieces are let go
+// as their lines are read, so the text and the model it becomes are not
+// held whole together.
+TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn, PieceDecoder decode) {
   std::vector<std::u16string> pieces;
   TextEncoding encoding = TextEncoding::Ansi;
-  try {
+  {
     std::string bytes;
     if (!platform::ReadFileBytes(fn, bytes)) return TTempRead::Unreadable;
     std::size_t mark = 0;
@@ -708,8 +741,6 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder 
     if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
       ReserveForLines(std::string_view(bytes).substr(mark));
     pieces = DecodePieces(bytes, decode);
-  } catch (const std::exception&) {  // memory ran out
-    return TTempRead::Unreadable;
   }
   MojiCode = encoding == TextEncoding::Utf8;
   TJwwTokens tokens;

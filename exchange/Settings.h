@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "exchange/JwwGaibu.h"
 
@@ -44,8 +45,9 @@ inline TTextType TextType(const TJGdata& d, TTextType t) {
 }
 
 // A font: none, or "<>", takes the drawing's current one.
+inline bool TakesCurrentFont(std::u16string_view fnt) { return fnt.empty() || fnt == u"<>"; }
 inline const std::u16string& Font(const TJGdata& d, const std::u16string& fnt) {
-  return fnt.empty() || fnt == u"<>" ? d.CurFont : fnt;
+  return TakesCurrentFont(fnt) ? d.CurFont : fnt;
 }
 
 // The settings that the current (Cur) and the running (w_) state share, set

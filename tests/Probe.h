@@ -35,7 +35,7 @@ struct TJGdataProbe {
   static double& MjsD(TJGdata& d) { return d.w_MjsD; }
   static int32_t& MjsC(TJGdata& d) { return d.w_MjsC; }
   static int32_t& Mbs(TJGdata& d) { return d.w_Mbs; }
-  static std::u16string& Font(TJGdata& d) { return d.w_Font; }
+  static TJwwFont& Font(TJGdata& d) { return d.w_Font; }
   static int32_t& Attr(TJGdata& d) { return d.w_Attr; }
   static int32_t& CrvNo(TJGdata& d) { return d.w_CrvNo; }
   static bool& CrvFl(TJGdata& d) { return d.w_CrvFl; }

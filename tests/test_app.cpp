@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,8 +17,10 @@
 #include "app/FormWindow.h"
 #include "app/Unit1.h"
 #include "exchange/JwwGaibu.h"
+#include "fields/MyFunc.h"
 #include "tests/Probe.h"
 #include "tests/support/Bom.h"
+#include "tests/support/FailingAlloc.h"
 #include "tests/support/FormRig.h"
 #include "tests/support/Records.h"
 #include "tests/support/Support.h"
@@ -326,6 +329,58 @@ TEST(FormClose, OkButtonWritesTheAnswer) {
   EXPECT_EQ(ReadBytes(rig.TempPath()),
             Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(rig.form->JG, nullptr);
+}
+
+// Whatever fails after start-up, while the selection is read or while it is
+// answered, ends the run without an answer: the window says why and stays
+// open, and however the user then closes it, the exchange file is as the
+// host wrote it and the position is saved. Memory runs out at the first
+// large block (reading) or inside the write-back (answering; the Escape
+// probe fails as an allocation would there).
+int escapeCalls = 0;
+bool EscapeProbeThatFails() {
+  if (++escapeCalls == 2) throw std::bad_alloc();
+  return false;
+}
+
+TEST(FormFailure, NoAnswerHoweverTheWindowIsClosed) {
+  struct Way {
+    const char* name;
+    std::function<void(FormRig&)> close;
+  };
+  const Way ways[] = {
+      {"OK", [](FormRig& r) { r.form->Button1Click(nullptr); }},
+      {"cancel", [](FormRig& r) { r.form->Button2Click(nullptr); }},
+      {"close box", [](FormRig& r) { r.window->Close(); }},
+  };
+  std::string host;
+  for (int k = 0; k < 200000; ++k) host += "ci " + std::to_string(k) + " 0 5\r\n";
+  for (const bool answering : {false, true}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(answering ? "answering, " : "reading, ") + way.name);
+      FormRig rig({"7", "1"});
+      WriteBytes(rig.TempPath(), host);
+      escapeCalls = 0;
+      const EscProbe old = SetEscProbe(answering ? EscapeProbeThatFails : nullptr);
+      if (!answering) testsupport::FailAllocation(1, 4u << 20);
+      rig.form->FormShow(nullptr);
+      testsupport::FailAllocation(0);
+      SetEscProbe(old);
+      const std::vector<std::string> started =
+          answering ? std::vector<std::string>{"close", "failure: no memory", "stays open"}
+                    : std::vector<std::string>{"failure: no memory"};
+      const auto& calls = rig.window->calls;
+      ASSERT_GE(calls.size(), started.size());
+      EXPECT_EQ(std::vector<std::string>(calls.end() - started.size(), calls.end()), started);
+      EXPECT_EQ(rig.form->JG, nullptr);  // its memory is given back at once
+      EXPECT_FALSE(fs::exists(rig.DatPath()));
+      rig.window->MoveTo(70, 90);  // the user moves the window that stays
+      way.close(rig);
+      EXPECT_EQ(calls.back(), "close");
+      EXPECT_TRUE(ReadBytes(rig.TempPath()) == host);
+      EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "70\r\n90\r\n");
+    }
+  }
 }
 
 // Closing before any model exists writes nothing and still saves.

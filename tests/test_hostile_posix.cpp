@@ -675,6 +675,15 @@ const LargeCase kLargeCases[] = {
        return Answer(kOpening + Lines{"ci 1 2 3 4 5 6 7", "sl 1 2 3 4 5 6 7 8", "pt 1 2 3 4 5"} +
                      kFirstTextCp932 + Lines{"ch 1 2 3 4 \"5"});
      }},
+    // Every text of the file shares its one font name: memory stays in
+    // proportion to the input, not to the texts times the font.
+    {"font of 100 000 characters and 10 000 texts",
+     [] { return "cn$" + std::string(100000, 'F') + "\r\n" + Repeat(kTextHead + "a\r\n", 10000); },
+     [] {
+       Lines l = kOpening + Lines{"cn1", "cc0", "cn\"$" + std::string(100000, 'F')};
+       l.insert(l.end(), 10000, kTextHead + "a");
+       return Answer(l);
+     }},
     {"hrgb with 1 000 values", [] { return NumberedLine("hrgb", 1000) + "ci 0 0 5\r\n"; },
      [] { return Answer(kOpening + Lines{"ci 0 0 5"}); }},
     {"hrgb with 357 values", [] { return NumberedLine("hrgb", 357) + "ci 0 0 5\r\n"; },
@@ -729,11 +738,16 @@ constexpr fs::perms kWriteOnlyFile =
 // answer would replace the selection with nothing.
 struct PermissionCase {
   std::string name;
-  fs::perms exchange;                   // mode of JWC_TEMP.TXT (holds kSelection)
+  fs::perms exchange;                   // mode of JWC_TEMP.TXT (holds selection)
   fs::perms home;                       // mode of the program's directory
   std::optional<std::string> position;  // a writable position file; nullopt: none
   std::string exchangeAfter;
   std::optional<std::string> positionAfter;  // nullopt: no position file
+  // A file size limit in bytes (0: none), which stands for a full disk.
+  unsigned long fileSizeLimit = 0;
+  // Run as the tests' own user (root in CI) instead of as nobody.
+  bool privileged = false;
+  std::string selection = kSelection;
 };
 
 void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
@@ -749,6 +763,17 @@ const PermissionCase kPermissionCases[] = {
      kReadOnlyDir, std::nullopt, kSelectionAnswer, std::nullopt},
     {"read-only directory, answered in place, position file rewritten in place",
      kReadWriteFile, kReadOnlyDir, "120\r\n", kSelectionAnswer, kBom + "120\r\n50\r\n"},
+    // The answer cannot be written whole, nor deleted, in a folder the
+    // program may not write: the host's bytes are put back in place.
+    {"read-only directory, answer cut by the size limit, selection put back", kReadWriteFile,
+     kReadOnlyDir, std::nullopt, kSelection, std::nullopt, 20},
+    {"read-only directory, selection beyond the size limit put back", kReadWriteFile,
+     kReadOnlyDir, std::nullopt, Repeat(kSelection, 3000), std::nullopt, 20 * 1024, false,
+     Repeat(kSelection, 3000)},
+    {"writable directory, answer cut by the size limit, selection stays", kReadWriteFile,
+     fs::perms::all, std::nullopt, kSelection, kDefaultDat, 20},
+    {"as root, a read-only exchange file stays", kReadOnlyFile, fs::perms::all, std::nullopt,
+     kSelection, kDefaultDat, 0, true},
 };
 
 class Permissions : public testing::TestWithParam<PermissionCase> {};
@@ -756,17 +781,20 @@ class Permissions : public testing::TestWithParam<PermissionCase> {};
 TEST_P(Permissions, LeaveWhatTheProgramMayNotTouch) {
   const PermissionCase& c = GetParam();
   Rig rig;
-  WriteBytes(rig.Temp(), kSelection);
+  WriteBytes(rig.Temp(), c.selection);
   SetMode(rig.Temp(), c.exchange);
   if (c.position) {
     WriteBytes(rig.Dat(), *c.position);
     SetMode(rig.Dat(), kReadWriteFile);
   }
   SetMode(rig.Home(), c.home);
-  const RunResult r = rig.Run(kAsRead, true);
+  RunLimits limits;
+  limits.unprivileged = !c.privileged;
+  limits.fileSizeLimit = c.fileSizeLimit;
+  const RunResult r = rig.Run(kAsRead, limits);
   SetMode(rig.Home(), fs::perms::owner_all);
   SetMode(rig.Temp(), fs::perms::owner_read);
-  ExpectSoundRun(r, kSelection.size());
+  ExpectSoundRun(r, c.selection.size());
   EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), c.exchangeAfter));
   if (c.positionAfter) {
     EXPECT_EQ(ReadBytes(rig.Dat()), *c.positionAfter);
@@ -774,28 +802,160 @@ TEST_P(Permissions, LeaveWhatTheProgramMayNotTouch) {
     EXPECT_FALSE(fs::exists(rig.Dat()));
   }
   EXPECT_TRUE(rig.WorkDirUntouched());
+  EXPECT_EQ(std::distance(fs::directory_iterator(rig.Home()), fs::directory_iterator()),
+            c.positionAfter ? 3 : 2)
+      << "a stray file is left beside the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Permissions, testing::ValuesIn(kPermissionCases),
                          CaseName<PermissionCase>);
 
 // Under a file size limit (ulimit -f 20; the program ignores SIGXFSZ, so the
-// write fails with EFBIG) the answer cannot be written whole: what was
-// written is deleted, so the host never reads half a selection, and the run
-// still ends with exit code 0 and saves the position. A full disk or quota
-// raises no signal: the write fails with ENOSPC or EDQUOT, a failed write
-// like this one; the size limit is the one a test can set.
-TEST(Limits, AnswerCutByTheFileSizeLimitIsDeleted) {
+// write fails with EFBIG) the answer cannot be written whole: the host's
+// file stays as it was, so the host never reads half a selection nor loses
+// it, and the run still ends with exit code 0 and saves the position. A
+// full disk or quota raises no signal: the write fails with ENOSPC or
+// EDQUOT, a failed write like this one; the size limit is the one a test
+// can set.
+TEST(Limits, AnswerCutByTheFileSizeLimitLeavesTheSelection) {
   Rig rig;
   const std::string selection = Repeat(kSelection, 3000);
   WriteBytes(rig.Temp(), selection);
   RunLimits limits;
   limits.fileSizeLimit = 20 * 1024;
   ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
-  EXPECT_FALSE(fs::exists(rig.Temp()));
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
+  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
   EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
   EXPECT_TRUE(rig.WorkDirUntouched());
 }
+
+// Memory that runs out while the selection is read: no answer, the host's
+// file stays, and the run still ends by itself with exit code 0. A limit of
+// the address space stands for a machine that has no more memory; the
+// sanitizer's runtime needs more address space than any such limit allows.
+TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
+#endif
+  Rig rig;
+  const std::string selection = Repeat(kSelection, 2000000);  // 20 MB
+  WriteBytes(rig.Temp(), selection);
+  RunLimits limits;
+  limits.addressSpaceLimit = 96ul << 20;
+  ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
+  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
+  EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
+}
+
+// A file of 100 MB of bare CRs answers with 44 bytes: the room set aside
+// for the answer costs nothing for empty lines, so it fits where the file
+// and its text do.
+TEST(Limits, EmptyLinesTakeNoRoomForTheAnswer) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
+#endif
+  Rig rig;
+  WriteBytes(rig.Temp(), std::string(100u << 20, '\r'));
+  RunLimits limits;
+  limits.addressSpaceLimit = 1200ul << 20;
+  ExpectSoundRun(rig.Run(kAsRead, limits), 100u << 20);
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), Answer(kOpening)));
+}
+
+// Only the first two lines of the position file count, and it is read no
+// further: 100 MB of blank lines after them cost nothing.
+TEST(Limits, PositionFileIsReadNoFurtherThanItsTwoNumbers) {
+  Rig rig;
+  WriteBytes(rig.Temp(), kSelection);
+  WriteBytes(rig.Dat(), "120\n80\n" + std::string(100u << 20, '\n'));
+  const RunResult r = rig.Run(kAsRead);
+  ExpectSoundRun(r, kSelection.size());
+  EXPECT_LT(r.peakRssKiB, PeakRssBoundKiB(kSelection.size()) - (512L << 10));
+  EXPECT_EQ(ReadBytes(rig.Dat()), kBom + "120\r\n80\r\n");
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), kSelectionAnswer));
+}
+
+// The program's directory may have any bytes in its name, UTF-8 or not: it
+// reads and writes there, and nowhere else.
+TEST(Limits, DirectoryNamedInBytesThatAreNoUtf8) {
+  TempDir top;
+  const std::string home = top.file("\xFF\xFE\x8E\x9F plans");
+  fs::create_directory(home);
+  fs::copy_file(fs::path(PROGRAM_DIR) / testsupport::ProgramFileName(), home + "/linecolor");
+  WriteBytes(home + "/JWC_TEMP.TXT", kSelection);
+  TempDir work;
+  ExpectSoundRun(RunProgramWatched(home + "/linecolor", kAsRead, work.path(), RunLimits{}),
+                 kSelection.size());
+  EXPECT_TRUE(SameBytes(ReadBytes(home + "/JWC_TEMP.TXT"), kSelectionAnswer));
+  EXPECT_EQ(ReadBytes(home + "/linecolor.dat"), kDefaultDat);
+  EXPECT_EQ(std::distance(fs::directory_iterator(top.path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+// ---------------------------------------------------------------------------
+// Faults of the system calls themselves, injected by strace: a kill while
+// the answer is written (a task manager, a power cut), a full disk, a move
+// or a sync that fails, and an existence check that fails for a moment (EIO,
+// ESTALE: a network share that drops). After each the exchange file holds
+// the host's bytes, and no file is left beside it.
+
+struct FaultCase {
+  const char* name;
+  std::vector<std::string> strace;  // what strace injects, and where
+  bool killed = false;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+// The file the check looks at; "TEMP" stands for JWC_TEMP.TXT's path.
+const FaultCase kFaultCases[] = {
+    {"killed at the first write", {"-e", "inject=write,pwrite64:signal=KILL:when=1"}, true},
+    {"disk full at the first write", {"-e", "inject=write,pwrite64:error=ENOSPC:when=1"}},
+    {"sync fails", {"-e", "inject=fsync,fdatasync:error=EIO:when=1"}},
+    {"move into place fails", {"-e", "inject=rename,renameat,renameat2:error=EIO:when=1"}},
+    {"existence check fails with EIO",
+     {"-P", "TEMP", "-e", "trace=newfstatat,statx,stat", "-e",
+      "inject=newfstatat,statx,stat:error=EIO:when=1"}},
+    {"existence check fails with ESTALE",
+     {"-P", "TEMP", "-e", "trace=newfstatat,statx,stat", "-e",
+      "inject=newfstatat,statx,stat:error=ESTALE:when=1"}},
+};
+
+class Faults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Faults, LeaveTheSelectionAsTheHostWroteIt) {
+  const FaultCase& c = GetParam();
+  const std::string strace = "/usr/bin/strace";
+  if (!fs::exists(strace)) GTEST_SKIP() << "strace is not installed (scripts/setup)";
+  Rig rig;
+  const std::string selection = Repeat(kSelection, 1000);
+  WriteBytes(rig.Temp(), selection);
+  std::vector<std::string> args = {"-f", "-o", "/dev/null"};
+  for (const std::string& a : c.strace) args.push_back(a == "TEMP" ? rig.Temp() : a);
+  args.push_back("--");
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check cannot run under ptrace; everything else can.
+  args.insert(args.end(), {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
+  args.push_back(rig.Home() + "/linecolor");
+  args.insert(args.end(), kAsRead.begin(), kAsRead.end());
+  const RunResult r = RunProgramWatched(strace, args, rig.WorkDir(), RunLimits{});
+  if (r.exitCode == 1 && !fs::exists(rig.Dat())) GTEST_SKIP() << "strace cannot trace here";
+  EXPECT_FALSE(r.timedOut);
+  // strace ends by the signal that ended the program.
+  EXPECT_EQ(r.signal, c.killed ? SIGKILL : 0);
+  EXPECT_EQ(r.exitCode, c.killed ? -1 : 0);
+  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
+  // A killed run leaves its new file; the next run replaces it, and leaves
+  // none.
+  if (c.killed) ExpectSoundRun(rig.Run(kAsRead), selection.size());
+  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
+  EXPECT_TRUE(rig.WorkDirUntouched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Faults, testing::ValuesIn(kFaultCases), CaseName<FaultCase>);
 
 // A program that cannot find its own path (no /proc) has no directory of
 // its own: it touches no file, neither beside it nor in the working

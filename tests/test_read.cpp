@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
+#include "exchange/JwwKinds.h"
 #include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 #include "tests/Probe.h"
+#include "tests/support/FailingAlloc.h"
 #include "tests/support/Records.h"
 #include "tests/support/Support.h"
 
@@ -1277,6 +1280,56 @@ TEST(Loading, DecodingThatFailsPartWayReadsNothing) {
     EXPECT_EQ(d.MojiCode, utf8);
     EXPECT_GT(d.EntCircN, 100000);
   }
+}
+
+// Memory may run out at any allocation while a file is read and its lines
+// interpreted: OpenTempFile then answers false and the model is as before
+// the call, entities, settings and running state alike; or it read the
+// whole file. Every allocation of the read is made to fail in turn.
+TEST(Loading, MemoryThatRunsOutAnywhereReadsNothing) {
+  testsupport::TempDir dir;
+  const std::string file = dir.file("JWC_TEMP.TXT");
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  testsupport::WriteBytes(file, testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/e2e/selection.cp932.in") +
+                                  "cn$" + std::string(300, 'F') + "\r\nch 0 0 1 0 \"" +
+                                  std::string(300, 'x') + "\r\n");
+  const auto prepared = [] {
+    auto d = std::make_unique<TJGdata>();
+    d->A_Line(0, 0, 1, 1);
+    P::ReadTempLine(*d, u"lc5");
+    return d;
+  };
+  const auto entities = [](const TJGdata& d) {
+    std::vector<int32_t> v = {d.EntN};
+    kinds::ForEachKind([&](auto k) { v.push_back(decltype(k)::Count(d)); });
+    return v;
+  };
+  auto whole = prepared();
+  ASSERT_TRUE(whole->OpenTempFile(fn));
+  long failures = 0;
+  for (long n = 1;; ++n) {
+    auto d = prepared();
+    auto untouched = prepared();
+    testsupport::FailAllocation(n);
+    const bool read = d->OpenTempFile(fn);
+    const bool failed = testsupport::AllocationFailed();
+    testsupport::FailAllocation(0);
+    if (!failed) {
+      // Past the last allocation of the read: the whole file.
+      EXPECT_TRUE(read);
+      EXPECT_TRUE(Snap(*d) == Snap(*whole));
+      EXPECT_EQ(entities(*d), entities(*whole));
+      break;
+    }
+    SCOPED_TRACE("allocation " + std::to_string(n));
+    ++failures;
+    ASSERT_FALSE(read);
+    EXPECT_EQ(d->LastRead(), TJGdata::TTempRead::NoMemory);
+    EXPECT_TRUE(Snap(*d) == Snap(*untouched));
+    ASSERT_EQ(entities(*d), entities(*untouched));
+    EXPECT_EQ(d->EntLine[0].x2, 1.0);
+  }
+  EXPECT_GT(failures, 10);
 }
 
 TEST(Loading, ComesOnTopOfWhatTheModelHolds) {

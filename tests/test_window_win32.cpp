@@ -5,14 +5,20 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/FormWindow_win32.h"
 #include "app/Unit1.h"
+#include "fields/MyFunc.h"
+#include "tests/support/FailingAlloc.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -251,6 +257,79 @@ TEST_F(Window, PositionSurvivesMinimising) {
   }
 }
 
+// A user on another thread: waits for the message box of the window, keeps
+// its text and closes it with its OK button, then does what then() says.
+// Should the form's event loop still run after the time limit, it is ended.
+class User {
+ public:
+  explicit User(std::function<void()> then = {})
+      : thread_(::GetCurrentThreadId()), worker_([this, then] { Act(then); }) {}
+  ~User() {
+    if (worker_.joinable()) worker_.join();
+  }
+  // The text the message box showed; empty when none came.
+  std::wstring BoxText() {
+    if (worker_.joinable()) worker_.join();
+    return boxText_;
+  }
+  // Whether the form still stood after then() and its loop had to be ended.
+  bool TimedOut() {
+    if (worker_.joinable()) worker_.join();
+    return timedOut_;
+  }
+
+ private:
+  static HWND Box() { return ::FindWindowW(L"#32770", L"Sorvik - 線色変換"); }
+  static HWND Form() { return ::FindWindowW(L"TForm1", L"Sorvik - 線色変換"); }
+  void Act(const std::function<void()>& then) {
+    HWND box = nullptr;
+    for (int k = 0; k < 2000 && box == nullptr; ++k) {
+      box = Box();
+      if (box == nullptr) ::Sleep(10);
+    }
+    if (box != nullptr) {
+      wchar_t text[512] = {};
+      ::GetDlgItemTextW(box, 0xFFFF, text, 512);
+      boxText_ = text;
+      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+      for (int k = 0; k < 500 && Box() != nullptr; ++k) ::Sleep(10);
+    }
+    if (!then) return;
+    then();
+    for (int k = 0; k < 1000 && Form() != nullptr; ++k) ::Sleep(10);
+    if (Form() != nullptr) {
+      timedOut_ = true;
+      ::PostThreadMessageW(thread_, WM_QUIT, 0, 0);
+    }
+  }
+  DWORD thread_;
+  std::wstring boxText_;
+  bool timedOut_ = false;
+  std::thread worker_;
+};
+
+// After a failure the window says so, with the cancel button as default:
+// Enter then presses it.
+TEST_F(Window, AfterAFailureTheCancelButtonIsTheDefault) {
+  ::ShowWindow(Form(), SW_SHOWMINIMIZED);
+  {
+    User user;
+    window_->ShowFailure(TFailure::NoMemory);
+    EXPECT_EQ(user.BoxText().substr(0, 10), L"メモリが足りないため");
+  }
+  EXPECT_TRUE(::IsWindowVisible(Form()));
+  EXPECT_FALSE(::IsIconic(Form()));
+  EXPECT_EQ(Text(Label()), L"図面は変更されていません");
+  EXPECT_EQ(::GetWindowLongPtrW(Button1(), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+  EXPECT_EQ(::GetWindowLongPtrW(Button2(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  for (HWND target : {Button1(), Button2()}) {
+    recorder_.events.clear();
+    ::PostMessageW(target, WM_KEYDOWN, VK_RETURN, 1);
+    window_->PumpPending();
+    EXPECT_EQ(recorder_.events, std::vector<std::string>{"button2"});
+  }
+}
+
 TEST_F(Window, CloseRunsTheHandlerOnceAndEndsTheLoop) {
   window_->Close();
   EXPECT_TRUE(window_->Closed());
@@ -364,6 +443,65 @@ TEST(FormOnWindow, ButtonsOnAnOpenWindow) {
     }
     MSG msg{};
     ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  }
+}
+
+// Whatever fails after start-up, while the selection is read or while it is
+// answered, no answer is written: the message box says why, the window
+// stays open, and every way of closing it leaves the exchange file as the
+// host wrote it. Memory runs out at the first large block (reading), or
+// inside the write-back (answering; the Escape probe fails as an
+// allocation would there).
+int escapeCalls = 0;
+bool EscapeProbeThatFails() {
+  if (++escapeCalls == 2) throw std::bad_alloc();
+  return false;
+}
+
+TEST(FormOnWindow, AfterAFailureNoWayOfClosingWritesAnAnswer) {
+  const auto button = [](HWND form, int id) { return ::GetDlgItem(::GetDlgItem(form, kIdPanel2), id); };
+  struct Way {
+    const char* name;
+    std::function<void(HWND form)> close;
+  };
+  const Way ways[] = {
+      {"OK clicked", [&](HWND f) { ::PostMessageW(button(f, kIdButton1), BM_CLICK, 0, 0); }},
+      {"Enter", [&](HWND f) { ::PostMessageW(button(f, kIdButton1), WM_KEYDOWN, VK_RETURN, 1); }},
+      {"Alt+Y", [&](HWND f) { ::PostMessageW(button(f, kIdButton1), WM_SYSCHAR, L'y', 1 << 29); }},
+      {"cancel clicked", [&](HWND f) { ::PostMessageW(button(f, kIdButton2), BM_CLICK, 0, 0); }},
+      {"Escape", [&](HWND f) { ::PostMessageW(button(f, kIdButton1), WM_KEYDOWN, VK_ESCAPE, 1); }},
+      // The close box and closing from the task bar both send SC_CLOSE.
+      {"close box, task bar", [](HWND f) { ::PostMessageW(f, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"Alt+F4", [](HWND f) { ::PostMessageW(f, WM_SYSKEYDOWN, VK_F4, 1 << 29); }},
+  };
+  std::string host;
+  for (int k = 0; k < 200000; ++k) host += "ci " + std::to_string(k) + " 0 5\r\n";
+  for (const bool answering : {false, true}) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(answering ? "answering, " : "reading, ") + way.name);
+      FormRun run({u"5", u"1"});
+      WriteBytes(run.File("JWC_TEMP.TXT"), host);
+      const HWND form = run.Window().Handle();
+      escapeCalls = 0;
+      const EscProbe old = SetEscProbe(answering ? EscapeProbeThatFails : nullptr);
+      if (!answering) testsupport::FailAllocation(1, 4u << 20);
+      std::wstring said;
+      {
+        User user([&] { way.close(form); });
+        EXPECT_EQ(run.Run(), 0);
+        said = user.BoxText();
+        EXPECT_FALSE(user.TimedOut()) << "the window did not close";
+      }
+      testsupport::FailAllocation(0);
+      SetEscProbe(old);
+      EXPECT_EQ(said.substr(0, 10), L"メモリが足りないため");
+      EXPECT_TRUE(run.Window().Closed());
+      EXPECT_TRUE(ReadBytes(run.File("JWC_TEMP.TXT")) == host);
+      EXPECT_EQ(ReadBytes(run.File("linecolor.dat")).substr(0, 3), kBom);
+      EXPECT_FALSE(std::filesystem::exists(run.File("JWC_TEMP.TXT.new")));
+      MSG msg{};
+      ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
   }
 }
 

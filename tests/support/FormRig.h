@@ -44,6 +44,10 @@ class FakeWindow final : public TFormWindow {
     if (beforeClose) beforeClose();
     TCloseAction action = TCloseAction::caHide;
     events_->FormClose(nullptr, action);
+    if (action == TCloseAction::caNone) calls.push_back("stays open");
+  }
+  void ShowFailure(TFailure failure) override {
+    calls.push_back(failure == TFailure::NoMemory ? "failure: no memory" : "failure");
   }
 
   // Sets the position without logging it, as a user moving the window.
