@@ -457,7 +457,7 @@ class Generator {
   // attribute lines give the drawing's current settings.
   std::string Header(const Attrs& a) {
     std::string h;
-    h += "file=C:\\JWW\\物件\\平面図-1F.jww\r\n";
+    h += "file=C:\\Sorvik\\物件\\平面図-1F.svd\r\n";
     AppendFields(h, "hk", {0});
     constexpr std::array<int64_t, 4> kScales = {1, 50, 100, 200};
     const int64_t scale = rng_.Pick(kScales) * kMm;

@@ -281,7 +281,7 @@ TEST(EncodeLines, EveryLineEndsWithCrLf) {
 TEST(EncodeLines, ReadsBackAsTheSameLines) {
   const std::vector<std::u16string> lines = {
       u"hd", u"lg0", u"ly1", u"lc5", u" 0 0 100 100", u"", u"ch 0 0 1 0 \"\u7DDA\u8272 \uFF71",
-      u"file=C:\\\u56F3\u9762 1.jww"};
+      u"file=C:\\Sorvik\\\u56F3\u9762 1.svd"};
   for (const bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8);
     const DecodedText d = DecodeText(EncodeLines(lines, utf8));

@@ -610,8 +610,11 @@ TEST(WriteBackPolyline, LargeCurveNumbers) {
 }
 
 // ---------------------------------------------------------------------------
-// S_EntAllp against the algorithm as described: every curve number looked up
-// by a scan of the whole index, the next line of a curve by a forward scan.
+// S_EntAllp compared with a slow, plain walk written out below, which looks
+// every curve number up by a scan of the whole index and the next line of a
+// curve by a forward scan. On random models both must write the same lines
+// and poll Escape at the same points, whether Escape comes at the first,
+// second, a middle or the last poll, or never.
 
 struct Reference {
   TJGdata& d;
