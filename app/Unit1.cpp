@@ -10,10 +10,10 @@
 #include <string_view>
 #include <utility>
 
-#include "exchange/JwwKinds.h"
-#include "fields/MyFunc.h"
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
+#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -141,8 +141,10 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
   SaveDatFile();
 }
 
+// The opening comes from the settings the host wrote, before any
+// recolouring.
 void TForm1::Answer() {
-  SendOpening();
+  JG->S_Opening();
   const int32_t col = StrToIntZ(Process.ParamStr(1));
   const int32_t mode = StrToIntZ(Process.ParamStr(2));
   ConvByMode(mode, col);
@@ -214,19 +216,6 @@ void TForm1::SaveDatFile() {
     WriteFileZ(DatFile, EncodeLines(lines, true));
   } catch (const std::exception&) {
   }
-}
-
-// The opening commands come from the settings the host wrote, before any
-// recolouring; the point colour follows the current line colour.
-void TForm1::SendOpening() {
-  TJGdata& d = *JG;
-  d.SendMem(u"hd");
-  d.S_LGrp(d.CurLGrp);
-  d.S_Lay(d.CurLay);
-  d.S_Col(d.CurCol, 0);
-  d.S_PCol(d.CurCol, 0);
-  d.S_Ltp(d.CurLtp, 0);
-  d.S_Wid(d.CurWid);
 }
 
 void TForm1::ConvByMode(int32_t mode, int32_t col) {

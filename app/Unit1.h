@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <linecolor/exchange/JwwGaibu.h>
 #include "app/FormWindow.h"
-#include "exchange/JwwGaibu.h"
 
 // What the form asks of the running process. The program takes the real
 // answers from the platform layer; tests give a path and parameters of
@@ -69,7 +69,6 @@ class TForm1 final : public TFormEvents {
   void ConvText(TJwwEntText& t, int32_t col) const;
   // Runs rule 1..5; any other mode changes nothing.
   void ConvByMode(int32_t mode, int32_t col);
-  void SendOpening();
   // The two halves of the work: reading the selection, and answering it.
   void StartUp();
   void Answer();

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include <linecolor/platform/Platform.h>
 #include "app/FormWindow.h"
 #include "app/Unit1.h"
-#include "platform/Platform.h"
 
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);

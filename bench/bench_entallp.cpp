@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <linecolor/exchange/JwwGaibu.h>
 #include "bench/ExchangeGen.h"
-#include "exchange/JwwGaibu.h"
 #include "fields/TextCodec.h"
 
 namespace {

@@ -1,4 +1,6 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (g++-mingw-w64-x86-64).
+# Installed with the linecolor package (lib/cmake/linecolor/mingw-w64.cmake),
+# so that a project built on it needs no source tree of linecolor.
 # The -posix variant of the compiler is used: the default win32 variant has no
 # std::thread or std::mutex, which GoogleTest needs. The Windows programs are
 # run through wine, so CTest can run the tests on Linux.
@@ -23,5 +25,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # Every program stands alone: no libstdc++/libgcc/winpthread DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-find_program(WINE_PROGRAM wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+# Windows programs run through wine where it is installed (the tests of
+# this tree need it; a project that only builds needs none).
+find_program(WINE_PROGRAM wine)
+if(WINE_PROGRAM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_PROGRAM})
+endif()

@@ -9,8 +9,8 @@
 // read the host's selection with OpenTempFile; this one starts empty.
 #include <string>
 
-#include "exchange/JwwGaibu.h"
-#include "platform/Platform.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/platform/Platform.h>
 
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
@@ -67,13 +67,14 @@ int main(int argc, char** argv) {
   jg.A_SColRGB(255, 128, 0);
   jg.A_Solid4(70, 10, 90, 10, 90, 20, 70, 20);
 
-  // The answer. S_Init turns the attribute state into "nothing written yet",
-  // so every entity is preceded by the attribute lines it needs; "hd" opens
-  // the answer; S_EntAll writes the entities in the order they were added
-  // (-1 and 0: keep every entity's own attributes); SaveTempFile writes the
-  // lines in the system's code page, as the host expects them.
-  jg.S_Init();
-  jg.SendMem(u"hd");
+  // The answer. S_Opening turns the attribute state into "nothing written
+  // yet", so every entity is preceded by the attribute lines it needs, opens
+  // the answer with "hd" and the drawing's current settings (here the
+  // defaults: this model read no file); S_EntAll writes the entities in the
+  // order they were added (-1 and 0: keep every entity's own attributes);
+  // SaveTempFile writes the lines in the system's code page, as the host
+  // expects them.
+  jg.S_Opening();
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   jg.SaveTempFile(dir + u"/JWC_TEMP.TXT");
   return 0;

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
-#include "platform/Platform.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/platform/Platform.h>
 
 namespace {
 
@@ -94,21 +94,13 @@ int main(int argc, char** argv) {
   // Block insertions (EntBlk) are never written back: the answer loses them
   // whatever is done here.
 
-  // The answer, as linecolor writes its own. S_Init first: without it the
-  // attribute state is still the one left by reading, and attribute lines
-  // the entities need would be missing. "hd" opens the answer and the
-  // drawing's current settings follow it; then every entity with its own
-  // attributes (-1 keeps them; a8 matters only with a3 = 10); S_EntAll
-  // ends with the current layer group and layer. Saved in the encoding the
-  // selection came in.
-  jg.S_Init();
-  jg.SendMem(u"hd");
-  jg.S_LGrp(jg.CurLGrp);
-  jg.S_Lay(jg.CurLay);
-  jg.S_Col(jg.CurCol, 0);
-  jg.S_PCol(jg.CurCol, 0);
-  jg.S_Ltp(jg.CurLtp, 0);
-  jg.S_Wid(jg.CurWid);
+  // The answer, as linecolor writes its own. S_Opening resets the attribute
+  // state (S_Init: without it attribute lines the entities need would be
+  // missing), opens the answer with "hd" and the drawing's current
+  // settings; then every entity with its own attributes (-1 keeps them; a8
+  // matters only with a3 = 10); S_EntAll ends with the current layer group
+  // and layer. Saved in the encoding the selection came in.
+  jg.S_Opening();
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   jg.SaveTempFile(file);
   return 0;

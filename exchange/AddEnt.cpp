@@ -5,25 +5,12 @@
 #include <cstddef>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
 #include "exchange/Settings.h"
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
-#include "fields/MyFunc.h"
-
-namespace {
-
-bool InRange(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
-
-// The entry of the text type table that cn selects, or none for a text whose
-// sizes and colour are given directly.
-const TJwwMojisyu* TextType(const std::array<TJwwMojisyu, 11>& types,
-                            int32_t cn) {
-  return InRange(cn, 1, 10) ? &types[static_cast<size_t>(cn)] : nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- setters
 
@@ -102,18 +89,13 @@ void TJGdata::FillText(TJwwEntText& t, int32_t no, double x1, double y1,
                        double x2, double y2, const std::u16string& st) {
   t.no = no;
   t.cc = w_Mbs;
+  // Sizes and colour given directly, unless the type is one of the table.
   t.cn = w_Mjs;
-  if (const TJwwMojisyu* e = TextType(Mojisyu, t.cn)) {
-    t.mw = e->W;
-    t.mh = e->H;
-    t.md = e->D;
-    t.att.Col = e->C;
-  } else {
-    t.mw = w_MjsW;
-    t.mh = w_MjsH;
-    t.md = w_MjsD;
-    t.att.Col = w_MjsC;
-  }
+  t.mw = w_MjsW;
+  t.mh = w_MjsH;
+  t.md = w_MjsD;
+  t.att.Col = w_MjsC;
+  SetTextType(t, t.cn);
   t.x1 = x1;
   t.y1 = y1;
   t.x2 = x2;
@@ -328,8 +310,7 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
   CopyEntAttr(r->lin.att, at);
   CopyEntAttr(r->txt.att, at);
   // A text of a table type keeps the type's colour.
-  if (const TJwwMojisyu* e = TextType(Mojisyu, r->txt.cn))
-    r->txt.att.Col = e->C;
+  SetTextType(r->txt, r->txt.cn);
 }
 
 void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,

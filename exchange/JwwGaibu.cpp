@@ -1,7 +1,7 @@
 // The data object itself: defaults, reset, release and the entity index.
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 
-#include "exchange/JwwKinds.h"
+#include <linecolor/exchange/JwwKinds.h>
 #include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
 
@@ -72,6 +72,18 @@ void TJGdata::DataFree() {
 }
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2) { a1 = a2; }
+
+bool TJGdata::SetTextType(TJwwEntText& t, int32_t cn) const {
+  if (cn < 0 || cn > 10) return false;
+  t.cn = cn;
+  if (cn == 0) return true;
+  const TJwwMojisyu& m = Mojisyu[static_cast<size_t>(cn)];
+  t.mw = m.W;
+  t.mh = m.H;
+  t.md = m.D;
+  t.att.Col = m.C;
+  return true;
+}
 
 void TJGdata::AddEntNo(int32_t yn, int32_t no) {
   ++EntN;

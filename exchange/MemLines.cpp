@@ -1,12 +1,12 @@
-#include "exchange/MemLines.h"
+#include <linecolor/exchange/MemLines.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
+#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

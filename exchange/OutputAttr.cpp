@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/fields/MyFunc.h>
 #include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
-#include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
 
 namespace {
@@ -132,7 +132,7 @@ bool TJGdata::SendChanged(const char* word, int32_t v, int32_t& last, bool& forc
 bool TJGdata::NextMemEntry(size_t& i) {
   ++t_MemN;
   if (t_MemN < 1) return false;
-  if (t_MemN % 1000 == 1) t_Mem.resize(static_cast<size_t>(t_MemN) + 999);
+  if (StartsBlock(t_MemN)) t_Mem.resize(BlockLength(t_MemN));
   i = static_cast<size_t>(t_MemN) - 1;
   return true;
 }
@@ -145,6 +145,18 @@ void TJGdata::SendLine(std::u16string_view s) {
 void TJGdata::SendAscii(std::string_view s) {
   size_t i = 0;
   if (NextMemEntry(i)) t_Mem.SetAscii(i, s, MojiCode);
+}
+
+void TJGdata::S_Opening() {
+  S_Init();
+  SendAscii("hd");
+  S_LGrp(CurLGrp);
+  S_Lay(CurLay);
+  S_Col(CurCol, 0);
+  // The point colour follows the current line colour.
+  S_PCol(CurCol, 0);
+  S_Ltp(CurLtp, 0);
+  S_Wid(CurWid);
 }
 
 void TJGdata::SendMem(std::u16string s) { SendLine(s); }

@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/fields/MyFunc.h>
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
-#include "fields/MyFunc.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
+#include <linecolor/platform/Platform.h>
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
-#include "fields/MyFunc.h"
 #include "fields/TextCodec.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -693,7 +693,7 @@ void TJGdata::ReserveForLines(std::string_view body) {
 // are not valid in the file's encoding are replaced, so a damaged byte costs
 // one character, never the selection.
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  r_Read = ReadTempFile(fn, DecodeBody);
+  r_Read = ReadTempFile(fn);
   return r_Read == TTempRead::Read;
 }
 
@@ -701,7 +701,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 // the model's place only when every line has been interpreted. Only "not
 // found" counts as missing; a file that is there but cannot be told apart
 // from none (an error of the check itself) is unreadable.
-TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder decode) {
+TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn) {
   MojiCode = false;
   try {
     switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
@@ -714,7 +714,7 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder 
         break;
     }
     TJGdata next(*this);
-    const TTempRead r = next.ReadTempInto(fn, decode);
+    const TTempRead r = next.ReadTempInto(fn);
     if (r == TTempRead::Read) *this = std::move(next);
     return r;
   } catch (const std::bad_alloc&) {
@@ -730,7 +730,7 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn, PieceDecoder 
 // or a decoding that fails interprets nothing. The decoded pieces are let go
 // as their lines are read, so the text and the model it becomes are not
 // held whole together.
-TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn, PieceDecoder decode) {
+TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn) {
   std::vector<std::u16string> pieces;
   TextEncoding encoding = TextEncoding::Ansi;
   {
@@ -740,7 +740,7 @@ TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn, PieceDecoder 
     encoding = DetectEncoding(bytes, mark);
     if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
       ReserveForLines(std::string_view(bytes).substr(mark));
-    pieces = DecodePieces(bytes, decode);
+    pieces = DecodePieces(bytes);
   }
   MojiCode = encoding == TextEncoding::Utf8;
   TJwwTokens tokens;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 
 namespace settings {
 

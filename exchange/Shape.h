@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include <linecolor/fields/MyFunc.h>
 #include "exchange/Tolerance.h"
-#include "fields/MyFunc.h"
 
 namespace shape {
 

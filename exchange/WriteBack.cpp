@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
-#include "fields/MyFunc.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
 
 namespace {
 

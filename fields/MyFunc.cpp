@@ -1,4 +1,4 @@
-#include "fields/MyFunc.h"
+#include <linecolor/fields/MyFunc.h>
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include <linecolor/platform/Platform.h>
 #include "fields/Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <linecolor/platform/Platform.h>
 #include "fields/Utf.h"
-#include "platform/Platform.h"
 
 namespace {
 
@@ -111,14 +111,14 @@ void CutAtNul(std::u16string& text) {
 
 }  // namespace
 
-std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder decode) {
+std::vector<std::u16string> DecodePieces(std::string_view bytes) {
   std::vector<std::u16string> pieces;
   std::size_t mark = 0;
   const TextEncoding encoding = DetectEncoding(bytes, mark);
   const std::string_view body = bytes.substr(mark);
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
     std::u16string& text = pieces.emplace_back();
-    decode(encoding, body, text);
+    DecodeBody(encoding, body, text);
     CutAtNul(text);
     return pieces;
   }
@@ -127,7 +127,7 @@ std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder de
   const std::string_view text = body.substr(0, body.find('\0'));
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = PieceEnd(text, from, kDecodePieceBytes);
-    decode(encoding, text.substr(from, end - from), pieces.emplace_back());
+    DecodeBody(encoding, text.substr(from, end - from), pieces.emplace_back());
     from = end;
   }
   return pieces;
@@ -140,18 +140,6 @@ DecodedText DecodeText(std::string_view bytes) {
   DecodeBody(result.encoding, bytes.substr(mark), result.text);
   CutAtNul(result.text);
   return result;
-}
-
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-  std::u16string out;
-  utf::AppendUtf8Decoded<utf::Lone::Replace>(out, bytes);
-  return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out(utf::Utf8Length(text), '\0');
-  utf::EncodeUtf8<utf::Lone::Replace>(out.data(), text);
-  return out;
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fields/Utf.h"  // Utf8ToUtf16, Utf16ToUtf8
+
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 struct DecodedText {
@@ -19,8 +21,6 @@ struct DecodedText {
 // and decodes. Invalid sequences become U+FFFD; nothing fails.
 DecodedText DecodeText(std::string_view bytes);
 
-std::u16string Utf8ToUtf16(std::string_view bytes);
-std::string Utf16ToUtf8(std::u16string_view text);  // lone surrogate -> U+FFFD
 
 // Calls f(line) for each line of text, as a view of the same kind; lines
 // end at CR LF, lone CR or lone LF, and a final break does not start an
@@ -68,9 +68,6 @@ void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& ou
 // one further on, or the end of body.
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
 
-// Decodes a piece of body (no mark) into out, replacing what it held.
-using PieceDecoder = void (*)(TextEncoding encoding, std::string_view body, std::u16string& out);
-
 inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 20;
 
 // The text of DecodeText(bytes) in pieces of whole lines, so that a reader
@@ -79,10 +76,9 @@ inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 20;
 // the system when it is let go. The ANSI code page and
 // UTF-8 are decoded a piece of lines at a time: a line break byte (or a NUL)
 // is never part of a character there, so the pieces decode to exactly the
-// units of the whole. UTF-16 comes as one piece. decode stands in for
-// DecodeBody where a test makes decoding fail. Throws std::bad_alloc when
+// units of the whole. UTF-16 comes as one piece. Throws std::bad_alloc when
 // memory runs out.
-std::vector<std::u16string> DecodePieces(std::string_view bytes, PieceDecoder decode = DecodeBody);
+std::vector<std::u16string> DecodePieces(std::string_view bytes);
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
 // code page (with a mark too if that code page is UTF-8). Throws

@@ -225,3 +225,17 @@ inline std::string TextToName(std::u16string_view text) {
 }
 
 }  // namespace utf
+
+// Text to and from well-formed UTF-8: an ill-formed sequence reads as
+// U+FFFD, a lone surrogate is written as U+FFFD.
+inline std::u16string Utf8ToUtf16(std::string_view bytes) {
+  std::u16string out;
+  utf::AppendUtf8Decoded<utf::Lone::Replace>(out, bytes);
+  return out;
+}
+
+inline std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out(utf::Utf8Length(text), '\0');
+  utf::EncodeUtf8<utf::Lone::Replace>(out.data(), text);
+  return out;
+}

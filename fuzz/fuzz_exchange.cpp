@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include <linecolor/exchange/JwwGaibu.h>
 #include "app/Unit1.h"
-#include "exchange/JwwGaibu.h"
 
 // The rules are private to the form; this peer reaches them.
 struct TForm1Probe {

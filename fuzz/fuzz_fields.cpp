@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields/MyFunc.h"
+#include <linecolor/fields/MyFunc.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
 #include "exchange/Tokens.h"
 
 struct TJGdataProbe {
@@ -68,10 +68,6 @@ struct TJGdataProbe {
   // A line read with token slots that the caller keeps, as a file's lines are.
   static void ReadTempLine(TJGdata& d, const std::u16string& line, TJwwTokens& tokens) {
     d.ReadTempLine(line, tokens);
-  }
-  // OpenTempFile with the decoding of each piece given; true when read.
-  static bool ReadTempFile(TJGdata& d, const std::u16string& fn, PieceDecoder decode) {
-    return d.ReadTempFile(fn, decode) == TJGdata::TTempRead::Read;
   }
   static void ReserveForLines(TJGdata& d, std::string_view body) {
     d.ReserveForLines(body);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/Probe.h"
 #include "tests/support/Records.h"
 #include "tests/support/Support.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/fields/MyFunc.h>
 #include "app/FormWindow.h"
 #include "app/Unit1.h"
-#include "exchange/JwwGaibu.h"
-#include "fields/MyFunc.h"
 #include "tests/Probe.h"
 #include "tests/support/Bom.h"
 #include "tests/support/FailingAlloc.h"

@@ -1,8 +1,9 @@
 // The data object: defaults, block growth, the entity index, reset.
 #include <gtest/gtest.h>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/Probe.h"
+#include "tests/support/Records.h"
 
 using P = TJGdataProbe;
 
@@ -152,4 +153,44 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   EXPECT_TRUE(d.EntNo.empty());
   EXPECT_EQ(d.t_MemN, 0);
   EXPECT_TRUE(d.t_Mem.empty());
+}
+
+// A text type comes with its sizes and colour, or (type 0) keeps the text's
+// own; a number that is no type changes nothing.
+TEST(DataObject, SetTextTypeKeepsTypeSizesAndColourTogether) {
+  TJGdata d;
+  d.Mojisyu[4] = {5.0, 6.0, 0.5, 7};
+  struct Row {
+    int32_t cn;
+    bool taken;
+    TJwwEntText after;  // from the text below
+  };
+  TJwwEntText text;
+  text.cn = 2;
+  text.mw = 1;
+  text.mh = 1.5;
+  text.md = 0.25;
+  text.att.Col = 3;
+  const auto with = [&](int32_t cn, double w, double h, double dd, int32_t col) {
+    TJwwEntText t = text;
+    t.cn = cn;
+    t.mw = w;
+    t.mh = h;
+    t.md = dd;
+    t.att.Col = col;
+    return t;
+  };
+  const Row rows[] = {
+      {4, true, with(4, 5.0, 6.0, 0.5, 7)},
+      {1, true, with(1, 3.0, 3.0, 0.0, 2)},
+      {0, true, with(0, 1, 1.5, 0.25, 3)},
+      {11, false, text},
+      {-1, false, text},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.cn);
+    TJwwEntText t = text;
+    EXPECT_EQ(d.SetTextType(t, r.cn), r.taken);
+    EXPECT_EQ(t, r.after);
+  }
 }

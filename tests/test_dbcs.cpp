@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include <linecolor/platform/Platform.h>
 #include "platform/DbcsCodec.h"
 #include "tests/support/Support.h"
-#include "platform/Platform.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/support/Support.h"
 
 using namespace std::string_view_literals;

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "fields/MyFunc.h"
+#include <linecolor/fields/MyFunc.h>
 #include "tests/support/Support.h"
 
 namespace {

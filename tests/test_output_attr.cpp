@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/Probe.h"
 #include "tests/support/OutputCases.h"
 #include "tests/support/Support.h"

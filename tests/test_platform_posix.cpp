@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
-#include "platform/Platform.h"
 #include "tests/support/Support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include <linecolor/platform/Platform.h>
 #include "platform/win32/Handles.h"
 #include "tests/support/Support.h"
 

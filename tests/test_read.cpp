@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
-#include "fields/MyFunc.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
 #include "fields/TextCodec.h"
 #include "tests/Probe.h"
 #include "tests/support/FailingAlloc.h"
@@ -1249,36 +1249,43 @@ TEST(Loading, MissingFileOrDirectoryReadsNothing) {
   }
 }
 
-// Decodes the first piece and then runs out of memory, as the ANSI decoder
-// (or the UTF-8 one) does when memory runs out part-way through a file.
-int piecesDecoded = 0;
-void DecodeOnePieceThenFail(TextEncoding encoding, std::string_view body, std::u16string& out) {
-  if (++piecesDecoded > 1) throw std::bad_alloc();
-  DecodeBody(encoding, body, out);
-}
-
-// Reading is all or nothing: a decoding that fails part-way leaves the model
-// and MojiCode as they were, not with the lines read before the failure.
-TEST(Loading, DecodingThatFailsPartWayReadsNothing) {
+// Reading is all or nothing also for a file of several pieces: a large
+// block that cannot be had (the bytes, the room for the records, a piece
+// of decoded text, the second one included) leaves the model and MojiCode
+// as they were, not with the lines read before the failure.
+TEST(Loading, LargeBlocksThatCannotBeHadReadNothing) {
   testsupport::TempDir dir;
   std::string lines = "lc5\r\nhk 2.5\r\n";
   while (lines.size() < 2 * kDecodePieceBytes) lines += "ci 0 0 5\r\n";
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
     testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), (utf8 ? "\xEF\xBB\xBF" : "") + lines);
-    TJGdata d;
-    d.A_Line(0, 0, 1, 1);
-    const TSnapshot before = Snap(d);
-    piecesDecoded = 0;
-    EXPECT_FALSE(P::ReadTempFile(d, dir.file16("JWC_TEMP.TXT"), DecodeOnePieceThenFail));
-    EXPECT_EQ(piecesDecoded, 2);
-    EXPECT_TRUE(Snap(d) == before);
-    EXPECT_EQ(d.EntCircN, 0);
-    EXPECT_EQ(d.EntLineN, 1);
-    // The same file decoded whole is read.
-    EXPECT_TRUE(d.OpenTempFile(dir.file16("JWC_TEMP.TXT")));
-    EXPECT_EQ(d.MojiCode, utf8);
-    EXPECT_GT(d.EntCircN, 100000);
+    long failures = 0;
+    for (long n = 1;; ++n) {
+      TJGdata d;
+      d.A_Line(0, 0, 1, 1);
+      d.MojiCode = true;
+      TJGdata same;
+      same.A_Line(0, 0, 1, 1);
+      const TSnapshot before = Snap(same);
+      testsupport::FailAllocation(n, kDecodePieceBytes / 2);
+      const bool read = d.OpenTempFile(fn);
+      const bool failed = testsupport::AllocationFailed();
+      testsupport::FailAllocation(0);
+      if (!failed) {
+        EXPECT_TRUE(read);
+        EXPECT_EQ(d.MojiCode, utf8);
+        EXPECT_GT(d.EntCircN, 100000);
+        break;
+      }
+      ++failures;
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(Snap(d) == before);  // MojiCode false, as after any failed read
+      EXPECT_EQ(d.EntCircN, 0);
+      EXPECT_EQ(d.EntLineN, 1);
+    }
+    EXPECT_GE(failures, 4);  // the bytes, the room, two pieces at least
   }
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "exchange/JwwKinds.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
 #include "fields/TextCodec.h"
 #include "tests/Probe.h"
 #include "tests/support/Support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fields/MyFunc.h"
+#include <linecolor/fields/MyFunc.h>
 #include "tests/support/FormRig.h"
 #include "tests/support/Support.h"
 

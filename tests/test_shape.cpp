@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/support/OutputCases.h"
 
 using testsupport::Lines;

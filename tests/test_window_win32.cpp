@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include <linecolor/fields/MyFunc.h>
 #include "app/FormWindow_win32.h"
 #include "app/Unit1.h"
-#include "fields/MyFunc.h"
 #include "tests/support/FailingAlloc.h"
 #include "tests/support/Support.h"
 

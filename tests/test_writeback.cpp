@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
-#include "fields/MyFunc.h"
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/fields/MyFunc.h>
 #include "tests/Probe.h"
 #include "tests/support/Support.h"
 

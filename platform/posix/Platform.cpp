@@ -1,6 +1,6 @@
 // POSIX side of the platform layer: paths and argv are UTF-8, and CP932
 // through glibc iconv stands for the ANSI code page.
-#include "platform/Platform.h"
+#include <linecolor/platform/Platform.h>
 
 #include <cerrno>
 #include <csignal>
@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "fields/TextCodec.h"
 #include "fields/Utf.h"
 #include "platform/FileCalls.h"
 #include "platform/posix/Cp932.h"

@@ -2,7 +2,7 @@
 // through MultiByteToWideChar/WideCharToMultiByte with CP_ACP, read into the
 // shared tables so that invalid bytes and unmappable characters come out as
 // on POSIX.
-#include "platform/Platform.h"
+#include <linecolor/platform/Platform.h>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields/TextCodec.h"
+#include "fields/Utf.h"
 #include "platform/DbcsCodec.h"
 #include "platform/FileCalls.h"
 #include "platform/win32/Handles.h"

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <linecolor/exchange/JwwGaibu.h>
 #include "app/FormWindow.h"
 #include "app/Unit1.h"
-#include "exchange/JwwGaibu.h"
 #include "tests/support/Support.h"
 
 namespace testsupport {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 #include "tests/support/Support.h"
 
 namespace testsupport {

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include <linecolor/exchange/JwwGaibu.h>
 
 namespace kinds {
 
@@ -110,6 +110,15 @@ template <class F>
 constexpr void ForEachKind(F&& f) {
   std::apply([&](auto... k) { (f(k), ...); }, TAll{});
 }
+
+// The table holds every kind once, in code order 1 to 15: a row left out,
+// doubled or out of place does not compile.
+static_assert([] {
+  int32_t code = 0;
+  bool ordered = true;
+  ForEachKind([&](auto k) { ordered = ordered && decltype(k)::kCode == ++code; });
+  return ordered && code == KIND_SLDG;
+}());
 
 // The number of elements of v in use by a count: never below 0 nor beyond
 // the array, so a count that a caller set wrongly cannot reach past it.

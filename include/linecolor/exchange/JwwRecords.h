@@ -50,17 +50,23 @@ struct TJwwEntAttr {
   int32_t Ltp = 0;   // line type
   int32_t Wid = 0;   // line width
   int32_t Attr = 0;  // bits 1..16 for the "z1".."z5" lines before the entity
+
+  bool operator==(const TJwwEntAttr&) const = default;
 };
 
 struct TJwwEntLine {
   TJwwEntAttr att;
   int32_t CrvNo = 0;  // polyline group number ("pl"), 0 outside any group
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  bool operator==(const TJwwEntLine&) const = default;
 };
 
 struct TJwwEntCircle {
   TJwwEntAttr att;
   double cx = 0, cy = 0, cr = 0;  // "ci" with three numbers
+
+  bool operator==(const TJwwEntCircle&) const = default;
 };
 
 struct TJwwEntArc {
@@ -70,6 +76,8 @@ struct TJwwEntArc {
   double ea = 0;  // end angle
   double he = 0;  // flatness
   double ka = 0;  // tilt angle
+
+  bool operator==(const TJwwEntArc&) const = default;
 };
 
 struct TJwwEntText {
@@ -82,11 +90,15 @@ struct TJwwEntText {
   double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back
   TJwwFont fo;                    // font name
   std::u16string st;              // the text itself
+
+  bool operator==(const TJwwEntText&) const = default;
 };
 
 struct TJwwEntPnt {
   TJwwEntAttr att;
   double px = 0, py = 0;
+
+  bool operator==(const TJwwEntPnt&) const = default;
 };
 
 struct TJwwEntMark {
@@ -95,36 +107,48 @@ struct TJwwEntMark {
   double bai = 0;   // scale
   double ang = 0;   // angle
   int32_t cod = 0;  // symbol code
+
+  bool operator==(const TJwwEntMark&) const = default;
 };
 
 struct TJwwEntDim {
   TJwwEntAttr att;  // the dimension's own attributes
   TJwwEntLine lin;  // dimension line
   TJwwEntText txt;  // value text, always code 2 ("cs")
+
+  bool operator==(const TJwwEntDim&) const = default;
 };
 
 struct TJwwEntBlk {
   TJwwEntAttr att;
   double px = 0, py = 0;  // insertion point
   std::u16string nam;     // block name
+
+  bool operator==(const TJwwEntBlk&) const = default;
 };
 
 struct TJwwEntSld2 {
   TJwwEntAttr att;
   int32_t Color = 0;  // RGB used when att.Col is 10
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  bool operator==(const TJwwEntSld2&) const = default;
 };
 
 struct TJwwEntSld3 {
   TJwwEntAttr att;
   int32_t Color = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+
+  bool operator==(const TJwwEntSld3&) const = default;
 };
 
 struct TJwwEntSld4 {
   TJwwEntAttr att;
   int32_t Color = 0;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+
+  bool operator==(const TJwwEntSld4&) const = default;
 };
 
 // Circular solid of kinds C and E ("sc", "se").
@@ -133,6 +157,8 @@ struct TJwwEntSldC {
   int32_t Color = 0;
   double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
   int32_t fl = 0;  // integer code, 8th value of the line
+
+  bool operator==(const TJwwEntSldC&) const = default;
 };
 
 // Circular solid with an inner radius, kinds O and G ("so", "sg").
@@ -141,29 +167,39 @@ struct TJwwEntSldD {
   int32_t Color = 0;
   double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
   double ri = 0;  // inner radius
+
+  bool operator==(const TJwwEntSldD&) const = default;
 };
 
 // One entry of the entity index.
 struct TJwwEntNo {
   int32_t yn = 0;  // kind code 1..15
   int32_t no = 0;  // 0-based position in the array of that kind
+
+  bool operator==(const TJwwEntNo&) const = default;
 };
 
 struct TJwwIndPoint {
   bool flg = false;  // given by an "hp" line
   double x = 0, y = 0;
   int32_t sta = 0;  // suffix: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+
+  bool operator==(const TJwwIndPoint&) const = default;
 };
 
 // One pending segment of a polyline built for output.
 struct TJwwPLine {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+
+  bool operator==(const TJwwPLine&) const = default;
 };
 
 // One text type: "hcw", "hch", "hcd", "hcc" header values.
 struct TJwwMojisyu {
   double W = 3.0, H = 3.0, D = 0.0;
   int32_t C = 2;
+
+  bool operator==(const TJwwMojisyu&) const = default;
 };
 
 // Entity kind codes, the yn of TJwwEntNo.
@@ -185,14 +221,19 @@ enum : int32_t {
   KIND_SLDG = 15,
 };
 
-// Block growth of the model's arrays and the output buffer: after the count
-// has risen to count, a count leaving remainder 1 on division by 1000 sets the
-// visible length to count + 999. Storage at least doubles, so appending stays
-// amortised O(1).
+// The block rule of the model's arrays and of the output buffer t_Mem:
+// after the count has risen to count, a count leaving remainder 1 on
+// division by 1000 sets the visible length (size()) to count + 999.
+constexpr bool StartsBlock(int32_t count) { return count % 1000 == 1; }
+constexpr size_t BlockLength(int32_t count) { return static_cast<size_t>(count) + 999; }
+
+// The rule for an array of the model. Its storage at least doubles, so
+// appending stays amortised O(1). (t_Mem keeps its lines as bytes in one
+// block of its own, which doubles as lines are written.)
 template <class T>
 void GrowBlock(std::vector<T>& v, int32_t count) {
-  if (count % 1000 != 1) return;
-  const size_t want = static_cast<size_t>(count) + 999;
+  if (!StartsBlock(count)) return;
+  const size_t want = BlockLength(count);
   if (v.capacity() < want) v.reserve(std::max(want, v.capacity() * 2));
   v.resize(want);
 }

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwRecords.h"
-#include "exchange/MemLines.h"
-#include "fields/TextCodec.h"
+#include <linecolor/exchange/JwwRecords.h>
+#include <linecolor/exchange/MemLines.h>
 
 struct TJwwTokens;
 struct TJwwLineScratch;
@@ -117,6 +116,12 @@ class TJGdata {
   void DataInit();
   void DataFree();
   void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
+  // Gives the text t the text type cn with what goes with it, as a text
+  // read from the file has it: for 1..10 the sizes and colour of
+  // Mojisyu[cn]; for 0 (sizes given directly) t keeps its sizes and
+  // colour. Any other cn is no text type (written back it would become
+  // the drawing's current type): false, and t stays as it was.
+  bool SetTextType(TJwwEntText& t, int32_t cn) const;
 
   // --- output buffer and saving (OutputAttr.cpp) ---
   // Empties the output buffer; the attribute state stays, so values written
@@ -151,6 +156,11 @@ class TJGdata {
   // its next line. Call it after reading and adding, before the first S_
   // command; without it lines the entities need can be left out.
   void S_Init();
+  // The opening of every answer, once the model is read and changed: S_Init,
+  // the line "hd", then the drawing's current layer group, layer, colour
+  // (as line and as point colour), line type and width (Cur*), as the host
+  // wrote them. S_EntAll or S_EntAllp and SaveTempFile follow.
+  void S_Opening();
   // Appends s to the output buffer as one line, unchecked ("hd" opens an
   // answer).
   void SendMem(std::u16string s);
@@ -355,10 +365,9 @@ class TJGdata {
                 double y2, const std::u16string& st);
   // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
   TTempRead r_Read = TTempRead::Missing;
-  // OpenTempFile, with the decoding of each piece given (tests make it fail).
-  TTempRead ReadTempFile(const std::u16string& fn, PieceDecoder decode);
+  TTempRead ReadTempFile(const std::u16string& fn);
   // Reads the existing file fn into this model; throws when memory runs out.
-  TTempRead ReadTempInto(const std::u16string& fn, PieceDecoder decode);
+  TTempRead ReadTempInto(const std::u16string& fn);
   // OpenTempFile reads into a copy of the model and puts it in place only
   // when all went well.
   TJGdata(const TJGdata&) = default;
