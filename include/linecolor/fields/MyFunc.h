@@ -1,4 +1,4 @@
-// Text, number and file helpers shared by every part of the program. Text is
+// Text, number and file helpers shared by every part of the library. Text is
 // UTF-16; positions and lengths count code units from 0. None of these
 // functions fails: bad input gives 0, false or the empty text.
 #pragma once

@@ -60,7 +60,7 @@ enum class WriteResult {
 // its old bytes or all the new ones: they go into a new file beside it
 // ("<name>.new", which replaces any stale one), which then takes its place
 // in one step, with the old file's permissions. Where no file can be made
-// beside it (a folder the program may not write), the bytes go over the old
+// beside it (a folder the process may not write), the bytes go over the old
 // ones in place, and on a failure the old bytes are put back. A read-only
 // file, and anything that is no regular file, is not written. On POSIX a
 // file size limit (ulimit -f, a full quota) makes the write fail instead of
