@@ -86,7 +86,7 @@ typename Kind::Record* TJGdata::AddWithAttr(const TJwwEntAttr& at, Add&& add) {
 }
 
 void TJGdata::FillText(TJwwEntText& t, int32_t no, double x1, double y1,
-                       double x2, double y2, const std::u16string& st) {
+                       double x2, double y2, std::u16string_view st) {
   t.no = no;
   t.cc = w_Mbs;
   // Sizes and colour given directly, unless the type is one of the table.

@@ -81,12 +81,34 @@ int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
 }
 
 // The tokens of line in the slots; the slots used by the previous line
-// (t.n of them) are emptied first, their storage stays.
+// (t.n of them) are emptied first. A token of one piece, or of pieces that
+// follow one another in the line, is a view of the line; one whose pieces
+// have a dropped character between them is copied into t.joined.
 void CutTokens(std::u16string_view line, TJwwTokens& t) {
-  for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)].clear();
+  for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)] = {};
+  t.joined.clear();
+  t.joins.clear();
   t.n = ScanTokens(line, [&](int32_t k, std::u16string_view part) {
-    t.slot[static_cast<size_t>(k)].append(part);
+    std::u16string_view& s = t.slot[static_cast<size_t>(k)];
+    if (!t.joins.empty() && t.joins.back().slot == k) {
+      t.joined.append(part);
+    } else if (s.empty()) {
+      s = part;
+    } else if (s.data() + s.size() == part.data()) {
+      s = std::u16string_view(s.data(), s.size() + part.size());
+    } else {
+      t.joins.push_back({k, t.joined.size()});
+      t.joined.append(s);
+      t.joined.append(part);
+    }
   });
+  // The views into t.joined only now that it has stopped growing.
+  const std::u16string_view joined = t.joined;
+  for (size_t j = 0; j < t.joins.size(); ++j) {
+    const size_t from = t.joins[j].from;
+    const size_t to = j + 1 < t.joins.size() ? t.joins[j + 1].from : joined.size();
+    t.slot[static_cast<size_t>(t.joins[j].slot)] = joined.substr(from, to - from);
+  }
 }
 
 // Sets table[i] when i lies inside the table; a running layer group or layer
@@ -242,9 +264,7 @@ struct TJGdata::TLineReader {
 
   // --- tokens and values ---
   // Token k (k < 400); the slots from n on are empty.
-  const std::u16string& Tok(int32_t k) const {
-    return t.slot[static_cast<size_t>(k)];
-  }
+  std::u16string_view Tok(int32_t k) const { return t.slot[static_cast<size_t>(k)]; }
   std::u16string_view Word() const { return t.slot[0]; }
   // The line word without its first `from` units.
   std::u16string_view Rest(size_t from) const {
@@ -258,7 +278,7 @@ struct TJGdata::TLineReader {
   T Value(int32_t k) const {
     if constexpr (std::is_same_v<T, double>) return Num(k);
     else if constexpr (std::is_same_v<T, int32_t>) return Int(k);
-    else return Tok(k);
+    else return T(Tok(k));
   }
   // Tokens first, first + 1, ... into the fields of r, in the order given.
   template <class R, class... T>
@@ -652,14 +672,13 @@ void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
   TLineReader{*this, tokens, tokens.n}.Apply();
 }
 
-void TJGdata::ReserveForLines(std::string_view body) {
+void TJGdata::ReserveForLines(std::string_view text) {
   constexpr size_t kRuleCount = std::size(TLineReader::kRules);
   std::array<int64_t, kRuleCount> hits{};  // lines that meet each rule
   // Lines and bytes of the lines that hold anything: blank lines cost no
   // room in the answer.
   size_t lines = 0, bytes = 0;
   std::string word;
-  const std::string_view text = body.substr(0, body.find('\0'));
   ForEachLine(text, [&](std::string_view line) {
     word.clear();
     const int32_t n = ScanTokens(line, [&](int32_t k, std::string_view part) {
@@ -726,27 +745,20 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn) {
   }
 }
 
-// The whole file is decoded before its first line is interpreted, so a read
-// or a decoding that fails interprets nothing. The decoded pieces are let go
-// as their lines are read, so the text and the model it becomes are not
-// held whole together.
+// The file's bytes are counted for room first (ANSI and UTF-8), then decoded
+// a piece of lines at a time, each piece interpreted as it comes: no text
+// of the whole file is held. All or nothing comes from OpenTempFile, which
+// reads into a copy of the model.
 TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn) {
-  std::vector<std::u16string> pieces;
+  std::string bytes;
+  if (!platform::ReadFileBytes(fn, bytes)) return TTempRead::Unreadable;
   TextEncoding encoding = TextEncoding::Ansi;
-  {
-    std::string bytes;
-    if (!platform::ReadFileBytes(fn, bytes)) return TTempRead::Unreadable;
-    std::size_t mark = 0;
-    encoding = DetectEncoding(bytes, mark);
-    if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8)
-      ReserveForLines(std::string_view(bytes).substr(mark));
-    pieces = DecodePieces(bytes);
-  }
+  const std::string_view text = TextBytes(bytes, encoding);
+  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8) ReserveForLines(text);
   MojiCode = encoding == TextEncoding::Utf8;
   TJwwTokens tokens;
-  for (std::u16string& piece : pieces) {
+  ForEachTextPiece(bytes, [&](std::u16string_view piece) {
     ForEachLine(piece, [&](std::u16string_view line) { ReadTempLine(line, tokens); });
-    std::u16string().swap(piece);
-  }
+  });
   return TTempRead::Read;
 }

@@ -66,23 +66,28 @@ TextEncoding DetectEncoding(std::string_view bytes, std::size_t& markLength) {
   return TextEncoding::Ansi;
 }
 
-void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& out) {
-  out.clear();
+std::size_t DecodedRoom(TextEncoding encoding, std::string_view body) {
+  const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+  return utf16 ? (body.size() + 1) / 2 : body.size();
+}
+
+char16_t* DecodeInto(TextEncoding encoding, std::string_view body, char16_t* out) {
   switch (encoding) {
     case TextEncoding::Utf8:
-      utf::AppendUtf8Decoded<utf::Lone::Replace>(out, body);
-      return;
+      return utf::DecodeUtf8<utf::Lone::Replace>(out, body);
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-      const bool bigEndian = encoding == TextEncoding::Utf16BE;
-      utf::AppendWritten(out, (body.size() + 1) / 2,
-                    [&](char16_t* o) { return WriteUtf16Decoded(o, body, bigEndian); });
-      return;
-    }
+    case TextEncoding::Utf16BE:
+      return WriteUtf16Decoded(out, body, encoding == TextEncoding::Utf16BE);
     case TextEncoding::Ansi:
-      out = platform::DecodeAnsi(body);
-      return;
+      break;
   }
+  return platform::DecodeAnsiInto(body, out);
+}
+
+void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& out) {
+  out.clear();
+  utf::AppendWritten(out, DecodedRoom(encoding, body),
+                     [&](char16_t* o) { return DecodeInto(encoding, body, o); });
 }
 
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) {
@@ -102,35 +107,14 @@ std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) 
   return k;
 }
 
-namespace {
-
-// A NUL ends the text.
-void CutAtNul(std::u16string& text) {
-  if (const std::size_t nul = text.find(char16_t{0}); nul != std::u16string::npos) text.resize(nul);
-}
-
-}  // namespace
-
-std::vector<std::u16string> DecodePieces(std::string_view bytes) {
-  std::vector<std::u16string> pieces;
+std::string_view TextBytes(std::string_view bytes, TextEncoding& encoding) {
   std::size_t mark = 0;
-  const TextEncoding encoding = DetectEncoding(bytes, mark);
+  encoding = DetectEncoding(bytes, mark);
   const std::string_view body = bytes.substr(mark);
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    std::u16string& text = pieces.emplace_back();
-    DecodeBody(encoding, body, text);
-    CutAtNul(text);
-    return pieces;
-  }
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return body;
   // In ANSI and UTF-8 only the byte 0 decodes to a NUL, and it is never part
   // of a character, so the text ends where the bytes first hold one.
-  const std::string_view text = body.substr(0, body.find('\0'));
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = PieceEnd(text, from, kDecodePieceBytes);
-    DecodeBody(encoding, text.substr(from, end - from), pieces.emplace_back());
-    from = end;
-  }
-  return pieces;
+  return body.substr(0, body.find('\0'));
 }
 
 DecodedText DecodeText(std::string_view bytes) {
@@ -138,7 +122,10 @@ DecodedText DecodeText(std::string_view bytes) {
   std::size_t mark = 0;
   result.encoding = DetectEncoding(bytes, mark);
   DecodeBody(result.encoding, bytes.substr(mark), result.text);
-  CutAtNul(result.text);
+  // A NUL ends the text.
+  if (const std::size_t nul = result.text.find(char16_t{0}); nul != std::u16string::npos) {
+    result.text.resize(nul);
+  }
   return result;
 }
 

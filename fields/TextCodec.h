@@ -63,22 +63,54 @@ TextEncoding DetectEncoding(std::string_view bytes, std::size_t& markLength);
 // units DecodeText gives for them, before the cut at a NUL.
 void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& out);
 
+// Room that DecodeInto needs for body: one unit per byte in ANSI and UTF-8,
+// one per two bytes (and one for an odd last byte) in UTF-16.
+std::size_t DecodedRoom(TextEncoding encoding, std::string_view body);
+// Decodes body (no mark) into out, which has DecodedRoom units; returns the
+// end of what was written. The same units DecodeBody gives.
+char16_t* DecodeInto(TextEncoding encoding, std::string_view body, char16_t* out);
+
 // End of the piece of body that starts at from: just after the last line
 // break (CR, LF or CR LF, never split) within want bytes, or after the first
 // one further on, or the end of body.
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
 
-inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 20;
+// The bytes of the text in a file's bytes: after the mark, and in ANSI and
+// UTF-8 up to the first NUL (encoding receives what the mark says).
+std::string_view TextBytes(std::string_view bytes, TextEncoding& encoding);
 
-// The text of DecodeText(bytes) in pieces of whole lines, so that a reader
-// can let go of each piece once its lines are read: a piece of about
-// kDecodePieceBytes bytes is a block of memory of its own, which goes back to
-// the system when it is let go. The ANSI code page and
-// UTF-8 are decoded a piece of lines at a time: a line break byte (or a NUL)
-// is never part of a character there, so the pieces decode to exactly the
-// units of the whole. UTF-16 comes as one piece. Throws std::bad_alloc when
-// memory runs out.
-std::vector<std::u16string> DecodePieces(std::string_view bytes);
+inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 16;
+
+// The text of DecodeText(bytes) a piece of whole lines at a time, each
+// handed to f as a view that is valid until f returns: every piece is
+// decoded into one buffer of about kDecodePieceBytes units, which stays in
+// the processor's cache and is never zeroed, and no decoded text of the
+// whole file is ever held. The ANSI code page and UTF-8 are cut into pieces
+// at line breaks: a line break byte is never part of a character there, so
+// the pieces decode to exactly the units of the whole. UTF-16 comes as one
+// piece, cut at its first NUL. Throws std::bad_alloc when memory runs out.
+template <class F>
+void ForEachTextPiece(std::string_view bytes, F&& f) {
+  TextEncoding encoding = TextEncoding::Ansi;
+  const std::string_view text = TextBytes(bytes, encoding);
+  std::u16string buffer;
+  const auto decode = [&](std::string_view piece) {
+    const std::size_t room = DecodedRoom(encoding, piece);
+    if (buffer.size() < room) buffer.resize(room);
+    const char16_t* end = DecodeInto(encoding, piece, buffer.data());
+    return std::u16string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  };
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    const std::u16string_view whole = decode(text);
+    f(whole.substr(0, whole.find(char16_t{0})));
+    return;
+  }
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = PieceEnd(text, from, kDecodePieceBytes);
+    f(decode(text.substr(from, end - from)));
+    from = end;
+  }
+}
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
 // code page (with a mark too if that code page is UTF-8). Throws

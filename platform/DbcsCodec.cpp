@@ -81,10 +81,14 @@ char16_t DbcsDecoder::DecodeCode(uint16_t code) const {
 }
 
 std::u16string DbcsDecoder::Decode(std::string_view bytes) const {
+  std::u16string out(bytes.size(), u'\0');  // at most one unit per byte
+  out.resize(static_cast<size_t>(DecodeInto(bytes, out.data()) - out.data()));
+  return out;
+}
+
+char16_t* DbcsDecoder::DecodeInto(std::string_view bytes, char16_t* o) const {
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t n = bytes.size();
-  std::u16string out(n, u'\0');  // at most one unit per byte
-  char16_t* o = out.data();
   size_t i = 0;
   while (i < n) {
     const uint8_t b = p[i];
@@ -99,8 +103,7 @@ std::u16string DbcsDecoder::Decode(std::string_view bytes) const {
       ++i;
     }
   }
-  out.resize(static_cast<size_t>(o - out.data()));
-  return out;
+  return o;
 }
 
 DbcsEncoder::DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeUnit) {

@@ -48,6 +48,8 @@ class DbcsDecoder {
  public:
   DbcsDecoder(const DbcsLayout& layout, const DecodeUnitFn& decodeUnit);
   std::u16string Decode(std::string_view bytes) const;
+  // The same into out, with room for bytes.size() units; returns the end.
+  char16_t* DecodeInto(std::string_view bytes, char16_t* out) const;
   // The unit that bytes (one, or a lead and a trail) decode to; U+FFFD when
   // they are not one mapped unit.
   char16_t DecodeCode(uint16_t code) const;

@@ -66,7 +66,7 @@ struct TJGdataProbe {
     d.ReadTempLine(line);
   }
   // A line read with token slots that the caller keeps, as a file's lines are.
-  static void ReadTempLine(TJGdata& d, const std::u16string& line, TJwwTokens& tokens) {
+  static void ReadTempLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
     d.ReadTempLine(line, tokens);
   }
   static void ReserveForLines(TJGdata& d, std::string_view body) {

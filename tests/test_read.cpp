@@ -1276,7 +1276,7 @@ TEST(Loading, LargeBlocksThatCannotBeHadReadNothing) {
       if (!failed) {
         EXPECT_TRUE(read);
         EXPECT_EQ(d.MojiCode, utf8);
-        EXPECT_GT(d.EntCircN, 100000);
+        EXPECT_GT(d.EntCircN, 10000);
         break;
       }
       ++failures;

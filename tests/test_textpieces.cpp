@@ -20,9 +20,9 @@ std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
   std::vector<std::u16string> lines;
   size_t mark = 0;
   enc = DetectEncoding(bytes, mark);
-  for (const std::u16string& piece : DecodePieces(bytes)) {
+  ForEachTextPiece(bytes, [&lines](std::u16string_view piece) {
     ForEachLine(piece, [&lines](std::u16string_view l) { lines.emplace_back(l); });
-  }
+  });
   return lines;
 }
 

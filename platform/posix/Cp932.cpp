@@ -92,6 +92,10 @@ const DbcsEncoder& Encoder() {
 
 std::u16string Cp932Decode(std::string_view bytes) { return Decoder().Decode(bytes); }
 
+char16_t* Cp932DecodeInto(std::string_view bytes, char16_t* out) {
+  return Decoder().DecodeInto(bytes, out);
+}
+
 std::string Cp932Encode(std::u16string_view text) { return Encoder().Encode(text); }
 
 }  // namespace platform

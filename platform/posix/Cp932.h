@@ -11,6 +11,8 @@ namespace platform {
 // nothing, gives one U+FFFD and decoding goes on at the next byte; a lead and
 // trail pair that CP932 does not map gives one U+FFFD for the pair.
 std::u16string Cp932Decode(std::string_view bytes);
+// The same into out, with room for bytes.size() units; returns the end.
+char16_t* Cp932DecodeInto(std::string_view bytes, char16_t* out);
 
 // A character that does not come back unchanged through CP932 is written as
 // one '?'; a surrogate pair counts as one character, a lone surrogate too.

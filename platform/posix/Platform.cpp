@@ -345,6 +345,10 @@ bool RemoveFile(const std::u16string& path) {
 
 std::u16string DecodeAnsi(std::string_view bytes) { return Cp932Decode(bytes); }
 
+char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out) {
+  return Cp932DecodeInto(bytes, out);
+}
+
 std::string EncodeAnsi(std::u16string_view text) { return Cp932Encode(text); }
 
 bool AnsiIsUtf8() { return false; }

@@ -313,8 +313,14 @@ bool RemoveFile(const std::u16string& path) {
 }
 
 std::u16string DecodeAnsi(std::string_view bytes) {
-  if (AnsiIsUtf8()) return Utf8ToUtf16(bytes);
-  return AnsiDecoder().Decode(bytes);
+  std::u16string out(bytes.size(), u'\0');  // at most one unit per byte
+  out.resize(static_cast<size_t>(DecodeAnsiInto(bytes, out.data()) - out.data()));
+  return out;
+}
+
+char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out) {
+  if (AnsiIsUtf8()) return utf::DecodeUtf8<utf::Lone::Replace>(out, bytes);
+  return AnsiDecoder().DecodeInto(bytes, out);
 }
 
 std::string EncodeAnsi(std::u16string_view text) {

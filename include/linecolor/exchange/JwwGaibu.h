@@ -321,10 +321,10 @@ class TJGdata {
   // from line to line, and applies the line rules.
   void ReadTempLine(std::u16string_view line, TJwwTokens& tokens);
   // Room in EntNo and in each entity array for as many records as the
-  // lines of body (ANSI or UTF-8 bytes, no mark) can add, so that they
-  // never move while the file is read; and in t_Mem for an answer of
+  // lines of text (ANSI or UTF-8 bytes, no mark, no NUL) can add, so that
+  // they never move while the file is read; and in t_Mem for an answer of
   // about the same size.
-  void ReserveForLines(std::string_view body);
+  void ReserveForLines(std::string_view text);
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // SendMem for a text or for an ASCII line, without a string of its own.
   void SendLine(std::u16string_view s);
@@ -362,7 +362,7 @@ class TJGdata {
   typename Kind::Record* AddWithAttr(const TJwwEntAttr& at, Add&& add);
   // Text fields of A_Text and of the text part of A_Dim, att.Col included.
   void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
-                double y2, const std::u16string& st);
+                double y2, std::u16string_view st);
   // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
   TTempRead r_Read = TTempRead::Missing;
   TTempRead ReadTempFile(const std::u16string& fn);

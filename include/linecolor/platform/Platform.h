@@ -76,6 +76,9 @@ bool RemoveFile(const std::u16string& path);
 // hold both ways is written as one '?'. Throw std::bad_alloc when memory
 // runs out.
 std::u16string DecodeAnsi(std::string_view bytes);
+// The same into out, which has room for bytes.size() units (at most one
+// unit per byte); returns the end of what was written.
+char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out);
 std::string EncodeAnsi(std::u16string_view text);
 // True when the ANSI code page itself is UTF-8.
 bool AnsiIsUtf8();
