@@ -39,6 +39,14 @@ constexpr bool IsSpecial(Unit unit, bool lead) {
   return c < 0x20 || (lead && (c == ' ' || c == '"' || c == '='));
 }
 
+// How far a scan goes: the whole line, or only as far as the rules that add
+// entities can tell lines apart. None of them asks for more than 9 tokens,
+// and once the leading part ends the count is settled (and a line whose
+// word is still open there has n = 1, which no such rule takes); so the
+// count stops at kSettledCount, and the word may stay unfinished.
+enum class TScan : uint8_t { Whole, Count };
+constexpr int32_t kSettledCount = 10;
+
 // Cuts line into tokens, handing each piece of token k to put(k, piece), and
 // returns the token count n. A line with more than 400 tokens keeps its
 // first 400 exactly, drops the rest and has n = 400. No count test asks for
@@ -46,7 +54,7 @@ constexpr bool IsSpecial(Unit unit, bool lead) {
 // slots, and no value a rule reads lies beyond token 356; only a name line
 // of that length loses its tail.
 template <class Unit, class Put>
-int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
+int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put, TScan scan = TScan::Whole) {
   int32_t cur = 0;      // kSlots once the slots are full: the rest is dropped
   bool filled = false;  // the current token holds something
   bool lead = true;
@@ -56,6 +64,7 @@ int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
   };
   size_t i = 0;
   while (i < line.size()) {
+    if (scan == TScan::Count && (!lead || cur >= kSettledCount)) break;
     const Unit c = line[i];
     if (!IsSpecial(c, lead)) {
       size_t j = i + 1;
@@ -672,24 +681,36 @@ void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
   TLineReader{*this, tokens, tokens.n}.Apply();
 }
 
-void TJGdata::ReserveForLines(std::string_view text) {
-  constexpr size_t kRuleCount = std::size(TLineReader::kRules);
-  std::array<int64_t, kRuleCount> hits{};  // lines that meet each rule
-  // Lines and bytes of the lines that hold anything: blank lines cost no
-  // room in the answer.
+// What the lines of a text need: how many meet each rule, and the lines and
+// bytes of those that hold anything (blank lines cost no room in the
+// answer).
+struct TJGdata::TLineCount {
+  std::array<int64_t, std::size(TLineReader::kRules)> hits{};
   size_t lines = 0, bytes = 0;
-  std::string word;
-  ForEachLine(text, [&](std::string_view line) {
-    word.clear();
-    const int32_t n = ScanTokens(line, [&](int32_t k, std::string_view part) {
-      if (k == 0) word.append(part);
+
+  void Add(std::string_view text) {
+    std::string word;
+    ForEachLine(text, [&](std::string_view line) {
+      word.clear();
+      const int32_t n = ScanTokens(
+          line, [&](int32_t k, std::string_view part) {
+            if (k == 0) word.append(part);
+          },
+          TScan::Count);
+      if (n == 1 && word.empty()) return;
+      ++lines;
+      bytes += line.size() + 2;
+      const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
+      if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
     });
-    if (n == 1 && word.empty()) return;
-    ++lines;
-    bytes += line.size() + 2;
-    const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
-    if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
-  });
+  }
+};
+
+void TJGdata::ReserveForLines(std::string_view text) {
+  TLineCount count;
+  count.Add(text);
+  const auto& hits = count.hits;
+  constexpr size_t kRuleCount = std::size(TLineReader::kRules);
   std::array<int64_t, 16> bound{};  // records each kind may get
   int64_t any = 0;                  // entries EntNo may get
   for (size_t r = 0; r < kRuleCount; ++r) {
@@ -705,7 +726,7 @@ void TJGdata::ReserveForLines(std::string_view text) {
   });
   // A write-back answers about as many lines and bytes as it read; an
   // eighth more leaves room for the attribute lines a rule adds.
-  t_Mem.Reserve(bytes + bytes / 8, lines + lines / 8);
+  t_Mem.Reserve(count.bytes + count.bytes / 8, count.lines + count.lines / 8);
 }
 
 // True when an existing file was read and its lines interpreted. Bytes that

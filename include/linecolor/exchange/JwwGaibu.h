@@ -325,6 +325,7 @@ class TJGdata {
   // they never move while the file is read; and in t_Mem for an answer of
   // about the same size.
   void ReserveForLines(std::string_view text);
+  struct TLineCount;
   // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
   // SendMem for a text or for an ASCII line, without a string of its own.
   void SendLine(std::u16string_view s);
