@@ -86,6 +86,13 @@ struct FloatText {
   int places = 0;
 };
 
+// The digits from i on into m (which wraps beyond 19 of them, when it is
+// no longer used); returns the end of the digits.
+std::size_t TakeDigits(std::u16string_view s, std::size_t i, uint64_t& m) {
+  for (; i < s.size() && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+  return i;
+}
+
 // False when s is not of the form. One pass: the value of a plain body is
 // read on the way.
 bool ScanFloat(std::u16string_view s, FloatText& f) {
@@ -95,22 +102,17 @@ bool ScanFloat(std::u16string_view s, FloatText& f) {
     ++i;
   }
   f.start = i;
-  int digits = 0;
-  const auto digit = [&](char16_t c) {
-    if (++digits > 15) {
-      f.plain = false;
-    } else {
-      f.mantissa = f.mantissa * 10 + static_cast<uint64_t>(c - u'0');
-    }
-  };
-  for (; i < s.size() && IsDigit(s[i]); ++i) digit(s[i]);
+  const std::size_t whole = i;
+  i = TakeDigits(s, i, f.mantissa);
+  std::size_t digits = i - whole;
   if (i < s.size() && s[i] == u'.') {
-    for (++i; i < s.size() && IsDigit(s[i]); ++i) {
-      digit(s[i]);
-      ++f.places;
-    }
+    const std::size_t fraction = ++i;
+    i = TakeDigits(s, i, f.mantissa);
+    f.places = static_cast<int>(i - fraction);
+    digits += i - fraction;
   }
   if (digits == 0) return false;
+  f.plain = digits <= 15;
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     f.plain = false;
     ++i;

@@ -2,7 +2,10 @@
 // files of the program (the exchange file and the position file).
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,20 +28,40 @@ DecodedText DecodeText(std::string_view bytes);
 // Calls f(line) for each line of text, as a view of the same kind; lines
 // end at CR LF, lone CR or lone LF, and a final break does not start an
 // empty line. The byte form serves counting before decoding.
+// The position of the first CR or LF of text at or after i, or its size.
+// Eight bytes (four UTF-16 units) at a time where the machine stores the
+// lowest address lowest: a lane equal to CR or LF shows as its high bit in
+// (x - ones) & ~x, and the first lane so marked is always a true one.
+template <class Char>
+size_t NextBreak(std::basic_string_view<Char> text, size_t i) {
+  const size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little &&
+                (sizeof(Char) == 1 || sizeof(Char) == 2)) {
+    constexpr size_t kLanes = sizeof(uint64_t) / sizeof(Char);
+    constexpr uint64_t kOnes = sizeof(Char) == 1 ? 0x0101010101010101u : 0x0001000100010001u;
+    constexpr uint64_t kHighs = kOnes << (8 * sizeof(Char) - 1);
+    for (; i + kLanes <= n; i += kLanes) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data() + i, sizeof w);
+      const uint64_t cr = w ^ (kOnes * '\r');
+      const uint64_t lf = w ^ (kOnes * '\n');
+      const uint64_t hit = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs;
+      if (hit != 0) return i + static_cast<size_t>(std::countr_zero(hit)) / (8 * sizeof(Char));
+    }
+  }
+  while (i < n && text[i] != Char('\r') && text[i] != Char('\n')) ++i;
+  return i;
+}
+
 template <class Char, class F>
 void ForEachLineOf(std::basic_string_view<Char> text, F&& f) {
-  size_t start = 0;
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const Char c = text[i];
-    if (c == Char('\r') || c == Char('\n')) {
-      f(text.substr(start, i - start));
-      i += (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ? 2 : 1;
-      start = i;
-    } else {
-      ++i;
-    }
+  size_t start = 0;
+  while (start < n) {
+    const size_t i = NextBreak(text, start);
+    if (i == n) break;
+    f(text.substr(start, i - start));
+    start = i + ((text[i] == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ? 2 : 1);
   }
   if (start < n) f(text.substr(start));
 }
