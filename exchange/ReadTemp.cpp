@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <initializer_list>
 #include <new>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -704,11 +706,39 @@ struct TJGdata::TLineCount {
       if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
     });
   }
+  void Add(const TLineCount& other) {
+    for (size_t r = 0; r < hits.size(); ++r) hits[r] += other.hits[r];
+    lines += other.lines;
+    bytes += other.bytes;
+  }
 };
 
+namespace {
+
+// Below this a second thread costs more than it saves.
+constexpr size_t kHalfOnItsOwn = size_t{1} << 20;
+
+}  // namespace
+
 void TJGdata::ReserveForLines(std::string_view text) {
+  // Each line counts by itself: a large text is counted in two halves, the
+  // second on a thread of its own.
   TLineCount count;
-  count.Add(text);
+  const size_t half =
+      text.size() >= 2 * kHalfOnItsOwn ? PieceEnd(text, 0, text.size() / 2) : text.size();
+  std::future<TLineCount> second;
+  if (half < text.size()) {
+    try {
+      second = std::async(std::launch::async, [rest = text.substr(half)] {
+        TLineCount c;
+        c.Add(rest);
+        return c;
+      });
+    } catch (const std::system_error&) {  // no thread to be had: one counts all
+    }
+  }
+  count.Add(text.substr(0, second.valid() ? half : text.size()));
+  if (second.valid()) count.Add(second.get());
   const auto& hits = count.hits;
   constexpr size_t kRuleCount = std::size(TLineReader::kRules);
   std::array<int64_t, 16> bound{};  // records each kind may get
