@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <stdexcept>
 
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
@@ -104,7 +106,8 @@ void TMemLines::PutRaw(std::string_view bytes) {
 
 void TMemLines::EndLine() {
   PutRaw(kBreak);
-  ends_.push_back(pool_.size());
+  if (pool_.size() > std::numeric_limits<End>::max()) throw std::length_error("answer beyond 4 GB");
+  ends_.push_back(static_cast<End>(pool_.size()));
 }
 
 void TMemLines::AppendWtf8(std::u16string_view s) {
@@ -148,13 +151,13 @@ void TMemLines::ToUtf8() {
   if (coding_ == Coding::Utf8) return;
   Bytes old;
   std::swap(old, pool_);
-  std::vector<uint64_t> oldEnds;
+  std::vector<End> oldEnds;
   oldEnds.swap(ends_);
   ends_.reserve(oldEnds.size());
   coding_ = Coding::Utf8;
   PutRaw(std::string_view(old.data(), kMark.size()));
   size_t start = kMark.size();
-  for (const uint64_t e : oldEnds) {
+  for (const End e : oldEnds) {
     const std::string_view line(old.data() + start, static_cast<size_t>(e) - kBreak.size() - start);
     AppendWtf8(IsAscii(line) && AnsiKeepsAscii() ? Widen(line) : platform::DecodeAnsi(line));
     EndLine();
@@ -212,7 +215,7 @@ void TMemLines::assign(size_t n, std::u16string_view s) {
 
 void TMemLines::clear() {
   pool_.Free();
-  std::vector<uint64_t>().swap(ends_);
+  std::vector<End>().swap(ends_);
   length_ = 0;
   lone_ = false;
 }

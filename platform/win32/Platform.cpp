@@ -58,11 +58,23 @@ bool LinkTargetIsFile(const std::u16string& path) {
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Reads the file up to limit bytes.
+// Reads the file up to limit bytes: straight into the string, sized by the
+// file's length, and what follows (a file that grew) a piece at a time.
 bool ReadAll(HANDLE h, std::string& out, size_t limit) {
   LARGE_INTEGER size{};
   if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
-    out.reserve(std::min(static_cast<size_t>(size.QuadPart), limit));
+    const size_t want = std::min(static_cast<size_t>(size.QuadPart), limit);
+    out.resize(want);
+    size_t have = 0;
+    while (have < want) {
+      const DWORD step = static_cast<DWORD>(std::min<size_t>(want - have, 0x40000000u));
+      DWORD got = 0;
+      if (!::ReadFile(h, out.data() + have, step, &got, nullptr)) return false;
+      if (got == 0) break;
+      have += got;
+    }
+    out.resize(have);
+    if (have < want) return true;  // the end came early
   }
   std::string chunk(65536, '\0');
   while (out.size() < limit) {

@@ -148,7 +148,10 @@ class TMemLines {
   bool DirectlySaved(size_t n, bool utf8) const;
 
   Bytes pool_;                // mark room, then each line and CR LF
-  std::vector<uint64_t> ends_;  // end of each stored entry in pool_
+  // End of each stored entry in pool_. 32 bits: an answer beyond 4 GB is
+  // refused (std::length_error) rather than held.
+  using End = uint32_t;
+  std::vector<End> ends_;
   size_t length_ = 0;
   Coding coding_ = Coding::Ansi;
   bool lone_ = false;  // a lone surrogate is held (no valid UTF-8 then)
