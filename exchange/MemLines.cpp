@@ -238,6 +238,11 @@ void TMemLines::SetAscii(size_t i, std::string_view s, bool utf8) {
   if (Prepare(i, {}, utf8)) AppendAscii(s);
 }
 
+bool TMemLines::PlainAscii(bool utf8) const {
+  const Coding next = Stored() == 0 ? (utf8 ? Coding::Utf8 : Coding::Ansi) : coding_;
+  return next == Coding::Utf8 || AnsiKeepsAscii();
+}
+
 bool TMemLines::DirectlySaved(size_t n, bool utf8) const {
   if (n > Stored()) return false;
   return utf8 ? coding_ == Coding::Utf8 && !lone_ : coding_ == Coding::Ansi;

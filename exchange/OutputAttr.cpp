@@ -72,33 +72,55 @@ std::string& TJGdata::NumLine(const char* word,
   return line;
 }
 
+// A number line written straight into the buffer, without a copy: the word,
+// then each number after one blank (none before the first when the word is
+// empty), and last, when given, as an integer.
+void TJGdata::SendNumLine(const char* word, std::initializer_list<double> nums,
+                          const int32_t* last) {
+  size_t i = 0;
+  if (!NextMemEntry(i)) return;
+  const std::string_view w(word);
+  const size_t size = w.size() + (nums.size() + 1) * (1 + kNumberChars);
+  t_Mem.SetAsciiWritten(i, size, MojiCode, [&](char* o) {
+    char* const start = o;
+    o = std::copy(w.begin(), w.end(), o);
+    for (const double v : nums) {
+      if (o != start) *o++ = ' ';
+      o = PutFloatS(o, v);
+    }
+    if (last != nullptr) {
+      if (o != start) *o++ = ' ';
+      o = PutIntS(o, *last);
+    }
+    return o;
+  });
+}
+
 void TJGdata::SendNums(const char* word, std::initializer_list<double> nums) {
-  SendAscii(NumLine(word, nums));
+  SendNumLine(word, nums, nullptr);
 }
 
 void TJGdata::SendNumsInt(const char* word, std::initializer_list<double> nums,
                           int32_t last) {
-  std::string& line = NumLine(word, nums);
-  if (!line.empty()) line += ' ';
-  AppendIntS(line, last);
-  SendAscii(line);
+  SendNumLine(word, nums, &last);
 }
 
 // Hexadecimal numbers are upper case, and a negative one shows its 32-bit
 // pattern (lgFFFFFFFF).
 void TJGdata::SendWordInt(const char* word, int32_t v, TIntForm form) {
-  std::string& line = o_Scratch->line;
-  line.assign(word);
-  if (form == TIntForm::Decimal) {
-    AppendIntS(line, v);
-  } else {
-    std::array<char, 8> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(),
-                                   static_cast<uint32_t>(v), 16);
-    for (const char* p = buf.data(); p != res.ptr; ++p)
-      line += *p >= 'a' ? static_cast<char>(*p - 'a' + 'A') : *p;
-  }
-  SendAscii(line);
+  size_t i = 0;
+  if (!NextMemEntry(i)) return;
+  const std::string_view w(word);
+  t_Mem.SetAsciiWritten(i, w.size() + kNumberChars, MojiCode, [&](char* o) {
+    o = std::copy(w.begin(), w.end(), o);
+    if (form == TIntForm::Decimal) return PutIntS(o, v);
+    char* const digits = o;
+    o = std::to_chars(o, o + 8, static_cast<uint32_t>(v), 16).ptr;
+    for (char* p = digits; p != o; ++p) {
+      if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+    }
+    return o;
+  });
 }
 
 void TJGdata::SendNumsText(const char* word, std::initializer_list<double> nums,

@@ -331,6 +331,9 @@ double StrToFloatZ(std::u16string_view s) {
   return f.negative ? -v : v;
 }
 
+char* PutIntS(char* o, int32_t i) { return std::to_chars(o, o + kNumberChars, i).ptr; }
+char* PutFloatS(char* o, double x) { return WriteFloat(o, x); }
+
 void AppendIntS(std::u16string& out, int32_t i) { AppendInt(out, i); }
 void AppendIntS(std::string& out, int32_t i) { AppendInt(out, i); }
 void AppendFloatS(std::u16string& out, double x) { AppendFloat(out, x); }

@@ -337,6 +337,8 @@ class TJGdata {
   // one blank (no blank before the first when word is empty).
   std::string& NumLine(const char* word, std::initializer_list<double> nums);
   void SendNums(const char* word, std::initializer_list<double> nums);
+  void SendNumLine(const char* word, std::initializer_list<double> nums,
+                   const int32_t* last);
   // The same line ending in one integer in IntToStrS form.
   void SendNumsInt(const char* word, std::initializer_list<double> nums,
                    int32_t last);

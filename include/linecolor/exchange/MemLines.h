@@ -82,6 +82,21 @@ class TMemLines {
   void Set(size_t i, std::u16string_view s, bool utf8);
   // The same for a line of ASCII characters only (numbers and words).
   void SetAscii(size_t i, std::string_view s, bool utf8);
+  // The same for an ASCII line that write(o) writes at o, at most size
+  // bytes, returning its end: written in place, where it is kept.
+  template <class Write>
+  void SetAsciiWritten(size_t i, size_t size, bool utf8, Write&& write) {
+    if (i < Stored() || !PlainAscii(utf8)) {
+      std::string line(size, '\0');
+      line.resize(static_cast<size_t>(write(line.data()) - line.data()));
+      SetAscii(i, line, utf8);
+      return;
+    }
+    Prepare(i, {}, utf8);
+    char* o = pool_.Extend(size);
+    pool_.Truncate(static_cast<size_t>(write(o) - pool_.data()));
+    EndLine();
+  }
 
   // The bytes of the saved file for the first n entries (n <= size()):
   // the UTF-8 mark when utf8 (or when the ANSI code page is UTF-8), then
@@ -146,6 +161,8 @@ class TMemLines {
   void EndLine();
   void ToUtf8();
   bool DirectlySaved(size_t n, bool utf8) const;
+  // Whether an ASCII line appended next is kept as its own bytes.
+  bool PlainAscii(bool utf8) const;
 
   Bytes pool_;                // mark room, then each line and CR LF
   // End of each stored entry in pool_. 32 bits: an answer beyond 4 GB is

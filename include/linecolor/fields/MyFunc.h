@@ -3,6 +3,7 @@
 // functions fails: bad input gives 0, false or the empty text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ void AppendFloatS(std::u16string& out, double x);
 // The same forms as ASCII bytes, for lines that hold nothing else.
 void AppendIntS(std::string& out, int32_t i);
 void AppendFloatS(std::string& out, double x);
+// The same written at o, which has room for kNumberChars; returns the end.
+inline constexpr std::size_t kNumberChars = 24;
+char* PutIntS(char* o, int32_t i);
+char* PutFloatS(char* o, double x);
 
 // Tests replace the Escape probe; returns the probe that was in place.
 using EscProbe = bool (*)();
