@@ -6,22 +6,23 @@ function classify(   i, s, phase, part) {
   s = ""
   for (i = n; i >= 1; i--) s = s " | " f[i]  # outermost frame first
   phase = "0 start-up, exit, loader"
-  if (s ~ /OpenTempFile/) phase = "1 read (OpenTempFile)"
+  # The second half of the count for room runs on a thread of its own.
+  if (s ~ /OpenTempFile|TLineCount/) phase = "1 read (OpenTempFile)"
   else if (s ~ /S_EntAll/) phase = "2 write-back (S_EntAll)"
   else if (s ~ /SaveTempFile/) phase = "3 save (SaveTempFile)"
   else if (s ~ /DataFree|~TJGdata/) phase = "4 free the model (DataFree)"
   part = "the rest"
   if (phase ~ /^1/) {
     if (s ~ /ReadFileBytes|ReadAll/) part = "read the file"
-    else if (s ~ /DecodeText|Cp932Decode|AppendUtf8Decoded/) part = "decode to UTF-16"
+    else if (s ~ /TLineCount|ReserveForLines/) part = "count for room (both threads)"
+    else if (s ~ /DecodePiece|DecodeInto|Cp932Decode|DecodeUtf8/) part = "decode to UTF-16"
     else if (s ~ /GrowBlock/) part = "entity arrays growing (GrowBlock)"
     else if (s ~ /StrToFloatZ|StrToIntZ/) part = "numbers (StrToFloatZ)"
     else if (s ~ /CutTokens/) part = "tokens (CutTokens)"
     else if (f[1] ~ /Apply|WordFits|CountFits|starts_with|compare|find/) part = "rule search (Apply)"
     else part = "records, line split and the rest"
   } else if (phase ~ /^2/) {
-    if (s ~ /SendMem/ && s ~ /GrowBlock/) part = "t_Mem growing (GrowBlock)"
-    else if (s ~ /AppendFloatS|AppendIntS/) part = "number formatting (AppendFloatS)"
+    if (s ~ /AppendFloatS|AppendIntS|PutFloatS|PutIntS|WriteFloat/) part = "number formatting (PutFloatS)"
     else if (s ~ /malloc|operator new/) part = "one heap block per line (malloc)"
     else part = "attribute tests, records and the rest"
   } else if (phase ~ /^3/) {
