@@ -17,7 +17,6 @@
 
 // The rules are private to the form; this peer reaches them.
 struct TForm1Probe {
-  static void SendOpening(TForm1& f) { f.SendOpening(); }
   static void ConvByMode(TForm1& f, int32_t mode, int32_t col) { f.ConvByMode(mode, col); }
 };
 
@@ -78,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   form.JG = std::make_unique<TJGdata>();
   TJGdata& jg = *form.JG;
   jg.OpenTempFile(Path16(in));
-  jg.S_Init();
-  TForm1Probe::SendOpening(form);
+  jg.S_Opening();
 
   // The colour a rule gives: taken from the input so that 10 (the RGB
   // colour) and odd values are reached too.
