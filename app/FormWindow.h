@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "fields/TextCodec.h"
+#include "fields/Utf.h"  // Utf16ToUtf8
 
 // Title bar and task-bar text of the window and of the application.
 inline constexpr std::u16string_view kFormCaption = u"Sorvik - 線色変換";
