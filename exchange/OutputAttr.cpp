@@ -124,11 +124,11 @@ void TJGdata::SendWordInt(const char* word, int32_t v, TIntForm form) {
 }
 
 void TJGdata::SendNumsText(const char* word, std::initializer_list<double> nums,
-                           std::u16string_view text) {
+                           std::u16string_view text, bool quoted) {
   const std::string& numbers = NumLine(word, nums);
   std::u16string& line = o_Scratch->text;
   line.assign(numbers.begin(), numbers.end());
-  line += u" \"";
+  line += quoted ? u" \"" : u" ";
   line += text;
   SendLine(line);
 }

@@ -7,7 +7,6 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/Shape.h"
-#include "exchange/Tolerance.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
     // A blank value reads as the measured length.
     std::string& text = NumLine("cs", {tx1, ty1, tx2, ty2});
     text += " \"";
-    AppendFloatS(text, tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)));
+    AppendFloatS(text, shape::MeasuredLength({lx1, ly1}, {lx2, ly2}));
     SendAscii(text);
   } else {
     SendNumsText("cs", {tx1, ty1, tx2, ty2}, m);
@@ -113,6 +112,14 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
   if (!shape::IsRing(r, h, ri)) return;
   SendNums("sg", {x, y, r, h, ka, sa, da, ri});
+}
+
+void TJGdata::S_Block(double x, double y, const std::u16string& name) {
+  // On reading, a blank or tab ends the name and a double quote is dropped,
+  // and an empty last token does not count; after a blank and a double
+  // quote the rest of the line is one token, whatever it holds.
+  const bool quoted = name.empty() || name.find_first_of(u" \t\"") != std::u16string::npos;
+  SendNumsText("BL", {x, y}, name, quoted);
 }
 
 // --- polylines -------------------------------------------------------------------

@@ -471,9 +471,8 @@ struct TJGdata::TLineReader {
   void FillTextFromLine(TJwwEntText& t, int32_t code) const {
     d.FillText(t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
   }
-  static constexpr int32_t kDimTextCode = 2;  // "cs"
   void Text(int32_t code) {
-    if (code == kDimTextCode && d.w_DimFl) {
+    if (code == TJwwEntDim::kTextCode && d.w_DimFl) {
       Dimension();
     } else {
       FillTextFromLine(d.AppendEnt<kinds::Text>(), code);
@@ -487,7 +486,7 @@ struct TJGdata::TLineReader {
     m.lin = d.EntSunLine;
     m.lin.CrvNo = 0;
     d.GetWAttr(m.txt.att);
-    FillTextFromLine(m.txt, kDimTextCode);
+    FillTextFromLine(m.txt, TJwwEntDim::kTextCode);
   }
   void Point(int32_t) {
     TJwwEntPnt& r = d.AppendEnt<kinds::Pnt>();

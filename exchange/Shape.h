@@ -45,6 +45,12 @@ inline bool HasDirection(double x2, double y2) {
   return !(tol::Within(x2) && tol::Within(y2));
 }
 
+// The value of a dimension whose text is blank: the length of its line,
+// brought to a multiple of 1e-10.
+inline double MeasuredLength(Pt a, Pt b) {
+  return tol::RoundDimLength(PointDist(a.x, a.y, b.x, b.y));
+}
+
 // A text that is empty after StripBlanks: nothing for a text, the measured
 // length for a dimension.
 inline bool IsBlank(std::u16string_view m) { return IsAllBlank(m); }

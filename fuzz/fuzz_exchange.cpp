@@ -1,6 +1,6 @@
 // Arbitrary bytes as the host's exchange file, then everything the program
 // and the class do with it: read, the opening commands, each of the five
-// rules, both write-backs and the save. Crashes, leaks, hangs and sanitizer
+// rules, the three write-backs and the save. Crashes, leaks, hangs and sanitizer
 // reports are the findings.
 #include <unistd.h>
 
@@ -90,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               first.a[6], first.a[7]);
   jg.S_EntAllp(second.a[0], second.a[1], second.a[2], second.a[3], second.a[4],
                second.a[5], second.a[6], second.a[7]);
+  jg.S_EntAllKept(first.a[0], first.a[1], first.a[2], first.a[3], first.a[4], first.a[5],
+                  first.a[6], first.a[7]);
   if (!jg.SaveTempFile(Path16(out))) std::abort();  // the scratch file is writable
   form.JG.reset();
   return 0;

@@ -215,6 +215,37 @@ TEST(OutputEnt, Dimensions) {
   });
 }
 
+// The line of a block insertion, and the name the reader takes from it.
+TEST(OutputEnt, BlocksReadBackWhole) {
+  struct Case {
+    std::u16string name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {u"部品A", "BL 1 -2.5 部品A"},
+      {u"a=b", "BL 1 -2.5 a=b"},
+      {u"扉 片開き", "BL 1 -2.5 \"扉 片開き"},
+      {u"a\tb", "BL 1 -2.5 \"a\tb"},
+      {u"名前 \"引用\"", "BL 1 -2.5 \"名前 \"引用\""},
+      {u"\"q", "BL 1 -2.5 \"\"q"},
+      {u"=窓 W1", "BL 1 -2.5 \"=窓 W1"},
+      {u"", "BL 1 -2.5 \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TJGdata d;
+    d.S_Block(1, -2.5, c.name);
+    ASSERT_EQ(Out(d), Lines{c.line});
+    TJGdata back;
+    P::ReadTempLine(back, d.t_Mem[0]);
+    ASSERT_EQ(back.EntBlkN, 1);
+    // The reader drops a tab like any control character.
+    std::u16string name = c.name;
+    std::erase(name, u'\t');
+    EXPECT_EQ(back.EntBlk[0].nam, name);
+  }
+}
+
 TEST(OutputEnt, TwoAndThreePointSolids) {
   RunCases({
       {"two points", [](TJGdata& d) { d.S_Solid2(1, 2, 3, 4); },

@@ -1,5 +1,6 @@
-// Writing the model back: S_EntAll and S_EntAllp, the attribute commands of
-// each kind, the overrides, the Escape polls and the polyline grouping.
+// Writing the model back: S_EntAll, S_EntAllp and S_EntAllKept, the
+// attribute commands of each kind, the overrides, the Escape polls and the
+// polyline grouping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,11 +100,16 @@ void Dim0(TJGdata& d) {
   Add(d, KIND_DIM, d.EntDim, d.EntDimN, m);
 }
 
-using Walk = void (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                               int32_t, int32_t, int32_t);
-constexpr Walk kWalks[] = {&TJGdata::S_EntAll, &TJGdata::S_EntAllp};
+void Blk0(TJGdata& d) {
+  Add(d, KIND_BLK, d.EntBlk, d.EntBlkN, TJwwEntBlk{Att(2, 11, 3, 1, 0, 1), 1, 1, u"B"});
+}
+
+using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t, int32_t, int32_t);
+constexpr Walk kWalks[] = {&TJGdata::S_EntAll, &TJGdata::S_EntAllp, &TJGdata::S_EntAllKept};
 const char* WalkName(Walk w) {
-  return w == &TJGdata::S_EntAll ? "S_EntAll" : "S_EntAllp";
+  if (w == &TJGdata::S_EntAll) return "S_EntAll";
+  return w == &TJGdata::S_EntAllp ? "S_EntAllp" : "S_EntAllKept";
 }
 
 // The Escape probe of these tests: counts its calls, notes a mark taken from
@@ -167,11 +173,17 @@ Lines RunWalk(Walk walk, const Build& build, const Overrides& o = {}) {
 // Each kind with its own attributes. The closing lg0/ly0 follow because the
 // current layer group and layer are 0 and the entities sit in 2 and B.
 
+// kept: what S_EntAllKept writes where it differs; empty when it does not.
 struct KindCase {
   const char* name;
   Build build;
   Lines expected;
+  Lines kept = {};
 };
+
+const Lines& Expected(Walk walk, const Lines& expected, const Lines& kept) {
+  return walk == &TJGdata::S_EntAllKept && !kept.empty() ? kept : expected;
+}
 
 const KindCase kKindCases[] = {
     {"line", [](TJGdata& d) { AddLine(d, Att(2, 11, 3, 4, 5, 1), 0, 1, 2, 3, 4.5); },
@@ -200,15 +212,15 @@ const KindCase kKindCases[] = {
      {"lg2", "lyB", "pn4", "lw0", "z5", "pt 1 1 2 45 3", "lg0", "ly0"}},
     // Group, layer and flags from the dimension, pen from its line, text
     // settings from its text; a blank text becomes the line's length.
+    // Kept: the line and the value each after their own layer, pen and
+    // marks, inside the group.
     {"dimension", Dim0,
      {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3",
-      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
-    {"block writes nothing",
-     [](TJGdata& d) {
-       Add(d, KIND_BLK, d.EntBlk, d.EntBlkN,
-           TJwwEntBlk{Att(2, 11, 3, 1, 0, 1), 1, 1, u"B"});
-     },
-     {"lg0", "ly0"}},
+      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+     {"msg", "lg0", "ly0", "lc5", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lc8", "lt8", "lw8",
+      "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
+    {"block", Blk0, {"lg0", "ly0"},
+     {"lg2", "lyB", "lc3", "lt1", "lw0", "z1", "BL 1 1 B", "lg0", "ly0"}},
     {"two-point solid", Sld2_0,
      {"lg2", "lyB", "lc3", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
     // Own colour 10: the record's Color through S_SCol; no width command.
@@ -289,7 +301,7 @@ TEST(WriteBack, EachKindWithItsOwnAttributes) {
   for (Walk walk : kWalks) {
     for (const KindCase& c : kKindCases) {
       SCOPED_TRACE(std::string(WalkName(walk)) + ": " + c.name);
-      EXPECT_EQ(RunWalk(walk, c.build), c.expected);
+      EXPECT_EQ(RunWalk(walk, c.build), Expected(walk, c.expected, c.kept));
     }
   }
 }
@@ -321,6 +333,7 @@ struct OverrideCase {
   Build build;
   Overrides o;
   Lines expected;
+  Lines kept = {};  // as in KindCase
 };
 
 const OverrideCase kOverrideCases[] = {
@@ -350,7 +363,12 @@ const OverrideCase kOverrideCases[] = {
      {"lg2", "lyB", "pn10", "lw7", "pt 3 -4", "lg0", "ly0"}},
     {"a3 10 on a dimension", Dim0, {.a3 = 10, .a8 = 255},
      {"lg2", "lyB", "lc10", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F",
-      "z3", "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
+      "z3", "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+     {"msg", "lg0", "ly0", "lc10", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lt8", "lw8",
+      "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
+    {"a1 a2 a3 a4 a5 on a block", Blk0, {.a1 = 1, .a2 = 2, .a3 = 5, .a4 = 2, .a5 = 3},
+     {"lg0", "ly0"},
+     {"lg1", "ly2", "lc5", "lt2", "lw3", "z1", "BL 1 1 B", "lg0", "ly0"}},
     {"a3 5 on a solid of own colour 10", Sld3_10, {.a3 = 5},
      {"lg2", "lyB", "lc5", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
     {"a3 10 with a8 out of range", Sld2_0, {.a3 = 10, .a8 = -5},
@@ -379,7 +397,9 @@ const OverrideCase kOverrideCases[] = {
       "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
     {"a6 and a7 on a dimension", Dim0, {.a6 = 3, .a7 = 6},
      {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 3", "cc6", "cn\"$F", "z3",
-      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
+      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+     {"msg", "lg0", "ly0", "lc5", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lc8", "lt8", "lw8",
+      "cn0 2 2.5 0 3", "cc6", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
     {"a7 2 on a text", Text0, {.a7 = 2},
      {"lg2", "lyB", "cn5", "cc2", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
       "ly0"}},
@@ -392,7 +412,7 @@ TEST(WriteBack, Overrides) {
   for (Walk walk : kWalks) {
     for (const OverrideCase& c : kOverrideCases) {
       SCOPED_TRACE(std::string(WalkName(walk)) + ": " + c.name);
-      EXPECT_EQ(RunWalk(walk, c.build, c.o), c.expected);
+      EXPECT_EQ(RunWalk(walk, c.build, c.o), Expected(walk, c.expected, c.kept));
     }
   }
 }
@@ -410,7 +430,7 @@ TEST(WriteBack, PollsBeforeEveryHundredthEntity) {
     EscLog log;
     log.mark = [&d] { return CountPrefix(d, u"pt "); };
     EscScope scope(log);
-    (d.*walk)(-1, -1, -1, -1, -1, -1, -1, 0);
+    EXPECT_EQ((d.*walk)(-1, -1, -1, -1, -1, -1, -1, 0), TJGdata::TWriteBack::Written);
     EXPECT_EQ(log.calls, 3);
     EXPECT_EQ(log.marks, (std::vector<int>{0, 100, 200}));
     EXPECT_EQ(CountPrefix(d, u"pt "), 250);
@@ -462,7 +482,7 @@ TEST(WriteBack, EscapeEmptiesTheBuffer) {
       EscLog log;
       log.fireAt = c.fireAt;
       EscScope scope(log);
-      (d.*walk)(-1, -1, -1, -1, -1, -1, -1, 0);
+      EXPECT_EQ((d.*walk)(-1, -1, -1, -1, -1, -1, -1, 0), TJGdata::TWriteBack::Escaped);
       EXPECT_EQ(log.calls, c.fireAt);
       EXPECT_EQ(Out(d), c.expected);
     }
@@ -486,6 +506,72 @@ TEST(WriteBack, EscapeBeforeAnyOutputLeavesForcedClosing) {
 }
 
 // ---------------------------------------------------------------------------
+// S_EntAllKept where a model built in code is not one the reader gives.
+
+// A model and the lines one walk writes for it.
+struct ModelCase {
+  const char* name;
+  Build build;
+  Lines expected;
+};
+
+const TJwwEntAttr kPlain = Att(0, 0, 1, 1, 0, 0);
+
+const ModelCase kKeptCases[] = {
+    {"a polyline split by a circle comes back at its first line",
+     [](TJGdata& d) {
+       AddLine(d, kPlain, 2, 0, 0, 1, 0);
+       AddCirc(d, Att(0, 0, 3, 1, 0, 0), 0, 0, 1);
+       AddLine(d, Att(0, 0, 1, 1, 0, 1), 2, 2, 0, 3, 0);
+     },
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "z1", "2 0 3 0", "#", "lc3", "ci 0 0 1"}},
+    {"numbers out of order are gathered",
+     [](TJGdata& d) {
+       AddLine(d, kPlain, 70000, 0, 0, 1, 0);
+       AddLine(d, kPlain, 4465, 0, 1, 1, 1);
+       AddLine(d, kPlain, 70001, 0, 2, 1, 2);
+       AddLine(d, kPlain, 4465, 0, 3, 1, 3);
+       AddLine(d, kPlain, 70000, 0, 4, 1, 4);
+     },
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "0 4 1 4", "#", "pl", "0 1 1 1", "0 3 1 3",
+      "#", "pl", "0 2 1 2", "#"}},
+    // Its colour line would end the polyline on reading anyway.
+    {"a line of another pen starts another polyline",
+     [](TJGdata& d) {
+       AddLine(d, kPlain, 1, 0, 0, 1, 0);
+       AddLine(d, Att(0, 0, 5, 1, 0, 0), 1, 1, 0, 2, 0);
+     },
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "#", "lc5", "pl", "1 0 2 0", "#"}},
+    {"the marks of a line of length 0 go with it",
+     [](TJGdata& d) {
+       AddLine(d, Att(0, 0, 1, 1, 0, 1), 0, 5, 5, 5, 5);
+       AddCirc(d, kPlain, 0, 0, 1);
+     },
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "ci 0 0 1"}},
+    {"the marks of a polyline's line of length 0 go with it",
+     [](TJGdata& d) {
+       AddLine(d, Att(0, 0, 1, 1, 0, 2), 1, 1, 1, 1, 1);
+       AddLine(d, kPlain, 1, 1, 1, 2, 2);
+     },
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "1 1 2 2", "#"}},
+    // S_Mjs would give it the current type; it keeps what it was read with.
+    {"a text of type 11 keeps its sizes and colour",
+     [](TJGdata& d) {
+       Text0(d);
+       d.EntText[0].cn = 11;
+     },
+     {"lg2", "lyB", "cn0 2.5 3 0.5 6", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
+      "ly0"}},
+};
+
+TEST(WriteBackKept, ModelsBuiltInCode) {
+  for (const ModelCase& c : kKeptCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunWalk(&TJGdata::S_EntAllKept, c.build), c.expected);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // S_EntAllp: polyline grouping.
 
 Lines RunP(const Build& build) {
@@ -498,15 +584,7 @@ Lines RunP(const Build& build) {
   return Out(d);
 }
 
-struct CurveCase {
-  const char* name;
-  Build build;
-  Lines expected;
-};
-
-const TJwwEntAttr kPlain = Att(0, 0, 1, 1, 0, 0);
-
-const CurveCase kCurveCases[] = {
+const ModelCase kCurveCases[] = {
     // Other entities first; "pl" after the first line's attribute commands,
     // the second line's differing colour and its flag inside the block.
     {"curve split by a circle",
@@ -554,7 +632,7 @@ const CurveCase kCurveCases[] = {
 };
 
 TEST(WriteBackPolyline, Cases) {
-  for (const CurveCase& c : kCurveCases) {
+  for (const ModelCase& c : kCurveCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RunP(c.build), c.expected);
   }

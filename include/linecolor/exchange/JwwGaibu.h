@@ -207,6 +207,10 @@ class TJGdata {
                 double da, double ri);
   void S_SolidG(double x, double y, double r, double h, double ka, double sa,
                 double da, double ri);
+  // A block insertion: "BL x y name". A name that is empty or holds a
+  // blank, a tab or a double quote is written after a blank and a double
+  // quote, as a text is, so that it is read back whole.
+  void S_Block(double x, double y, const std::u16string& name);
   void S_PLineStart();
   void S_PLineEnd();
   void S_PLine();
@@ -221,13 +225,34 @@ class TJGdata {
   //   a3 colour (point colour of points and marks; 10 gives solids the RGB
   //   a8), a4 line type, a5 width, a6 text colour (the text becomes type 0),
   //   a7 text cc value, a8 solid RGB, used only when a3 is 10.
-  // Escape held empties the buffer (StopJwwGaibu) and ends the walk.
+  // Escape held empties the buffer (StopJwwGaibu) and ends the walk; the
+  // result says so.
   // S_EntAll writes polylines as single lines; S_EntAllp keeps each as a
   // "pl" ... "#" block, written after all other entities.
-  void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                int32_t a6, int32_t a7, int32_t a8);
-  void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                 int32_t a6, int32_t a7, int32_t a8);
+  enum class TWriteBack : uint8_t {
+    Written,  // every entity was written
+    Escaped,  // Escape was held: the buffer was emptied, no entity written
+  };
+  TWriteBack S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                      int32_t a6, int32_t a7, int32_t a8);
+  TWriteBack S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                       int32_t a6, int32_t a7, int32_t a8);
+  // The write-back that keeps every entity as it was read, for an answer
+  // that replaces the selection: reading the answer back gives the same
+  // entities with the same values, only what the overrides impose differs.
+  // Same overrides, order and Escape as S_EntAll, and besides:
+  //   block insertions are written ("BL", S_Block) with their layer, pen
+  //   and marks;
+  //   each polyline is one "pl" ... "#" block at the place of its first
+  //   line, its lines in index order;
+  //   a dimension's line and value each keep their own layer group, layer,
+  //   pen and marks, by attribute lines inside its "msg" group;
+  //   a text whose type is not 1..10 is written with its own sizes and
+  //   colour (type 0), not as the drawing's current type;
+  //   the marks of an entity that has no shape (and is left out) are left
+  //   out with it instead of going to the next one.
+  TWriteBack S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                          int32_t a5, int32_t a6, int32_t a7, int32_t a8);
 
   // --- building the model in code (AddEnt.cpp) ---
   void A_LGrp(int32_t lgrp);
@@ -345,9 +370,10 @@ class TJGdata {
   // "word" followed directly by an integer.
   enum class TIntForm : uint8_t { Decimal, Hex };
   void SendWordInt(const char* word, int32_t v, TIntForm form = TIntForm::Decimal);
-  // The number line with " and the text after it (texts, dimension values).
+  // The number line, then a blank and the text: after a double quote
+  // (texts, dimension values, names that need it) when quoted.
   void SendNumsText(const char* word, std::initializer_list<double> nums,
-                    std::u16string_view text);
+                    std::u16string_view text, bool quoted = true);
   // "prefix" followed directly by text (comments, fonts).
   void SendPrefixed(std::u16string_view prefix, std::u16string_view text);
   // The rule of the attribute commands: "word" v is written unless v equals

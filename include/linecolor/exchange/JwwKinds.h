@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <span>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
@@ -28,16 +27,17 @@ enum class TPen : uint8_t {
   SolidW,  // S W: a3 a8 a5
 };
 
-// Write is the entity command of the kind, taking (TJGdata&, const Rec&), or
-// nullptr for blocks: they are read and kept, never written back.
+// Write is the entity command of the kind, taking (TJGdata&, const Rec&).
+// InEntAll: whether S_EntAll and S_EntAllp write the kind; they leave block
+// insertions out, S_EntAllKept writes every kind.
 template <int32_t Code, class Rec, std::vector<Rec> TJGdata::*Arr,
-          int32_t TJGdata::*Cnt, TPen Pen, auto Write>
+          int32_t TJGdata::*Cnt, TPen Pen, auto Write, bool InEntAll = true>
 struct TKind {
   using Record = Rec;
   static constexpr int32_t kCode = Code;
   static constexpr TPen kPen = Pen;
   static constexpr auto kWrite = Write;
-  static constexpr bool kWrittenBack = !std::is_null_pointer_v<decltype(Write)>;
+  static constexpr bool kInEntAll = InEntAll;
   static std::vector<Rec>& Array(TJGdata& d) { return d.*Arr; }
   static const std::vector<Rec>& Array(const TJGdata& d) { return d.*Arr; }
   static int32_t& Count(TJGdata& d) { return d.*Cnt; }
@@ -62,6 +62,7 @@ inline void WriteDim(TJGdata& d, const TJwwEntDim& e) {
   d.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
           e.txt.st);
 }
+inline void WriteBlock(TJGdata& d, const TJwwEntBlk& e) { d.S_Block(e.px, e.py, e.nam); }
 inline void WriteSolid2(TJGdata& d, const TJwwEntSld2& e) { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); }
 inline void WriteSolid3(TJGdata& d, const TJwwEntSld3& e) {
   d.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
@@ -90,7 +91,7 @@ using Text = TKind<KIND_TEXT, TJwwEntText, &TJGdata::EntText, &TJGdata::EntTextN
 using Pnt = TKind<KIND_PNT, TJwwEntPnt, &TJGdata::EntPnt, &TJGdata::EntPntN, TPen::Point, &WritePoint>;
 using Mark = TKind<KIND_MARK, TJwwEntMark, &TJGdata::EntMark, &TJGdata::EntMarkN, TPen::Point, &WriteMark>;
 using Dim = TKind<KIND_DIM, TJwwEntDim, &TJGdata::EntDim, &TJGdata::EntDimN, TPen::Dim, &WriteDim>;
-using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN, TPen::Line, nullptr>;
+using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN, TPen::Line, &WriteBlock, false>;
 using Sld2 = TKind<KIND_SLD2, TJwwEntSld2, &TJGdata::EntSld2, &TJGdata::EntSld2N, TPen::SolidW, &WriteSolid2>;
 using Sld3 = TKind<KIND_SLD3, TJwwEntSld3, &TJGdata::EntSld3, &TJGdata::EntSld3N, TPen::Solid, &WriteSolid3>;
 using Sld4 = TKind<KIND_SLD4, TJwwEntSld4, &TJGdata::EntSld4, &TJGdata::EntSld4N, TPen::Solid, &WriteSolid4>;

@@ -112,9 +112,11 @@ struct TJwwEntMark {
 };
 
 struct TJwwEntDim {
+  static constexpr int32_t kTextCode = 2;  // "cs", the word of every value
+
   TJwwEntAttr att;  // the dimension's own attributes
   TJwwEntLine lin;  // dimension line
-  TJwwEntText txt;  // value text, always code 2 ("cs")
+  TJwwEntText txt;  // value text, always of kTextCode
 
   bool operator==(const TJwwEntDim&) const = default;
 };
