@@ -148,7 +148,7 @@ void TForm1::Answer() {
   const int32_t col = StrToIntZ(Process.ParamStr(1));
   const int32_t mode = StrToIntZ(Process.ParamStr(2));
   ConvByMode(mode, col);
-  JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  JG->S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
   JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
 }
 

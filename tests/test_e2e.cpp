@@ -63,6 +63,13 @@ const AnswerCase kAnswerCases[] = {
     {"UTF-8 with mark in, UTF-8 out", "selection.utf8.in", {"2", "1"}, "mode1.utf8.expected"},
     {"UTF-16 LE in, ANSI out", "selection.utf16le.in", {"2", "1"}, "mode1.cp932.expected"},
     {"UTF-16 BE with CR lines in, ANSI out", "selection.utf16be.in", {"5", "2"}, "mode2.cp932.expected"},
+    // What a rule does not select comes back as it was: block insertions,
+    // polylines as one polyline, a dimension's line and value each on its
+    // own layer with its own pen and marks.
+    {"block insertions kept, names whole", "blocks.cp932.in", {"6", "4"}, "blocks.cp932.expected"},
+    {"polylines kept", "polylines.cp932.in", {"6", "1"}, "polylines.cp932.expected"},
+    {"dimension parts on their own layers", "dimensions.cp932.in", {"6", "1"},
+     "dimensions.cp932.expected"},
     {"exchange file missing", nullptr, {"2", "1"}, "opening-only.expected"},
     {"exchange file empty", "empty.in", {"2", "1"}, "opening-only.expected"},
 };

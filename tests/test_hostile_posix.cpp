@@ -514,7 +514,7 @@ std::vector<HostileCase> DimensionCases() {
        Answer(kOpening + kFirstTextCp932 + Lines{"cs 0 0 1 0 \"B"})},
       // No line read: the dimension takes the start value of the held line.
       {"cs right after msg", "msg\r\ncs 5 5 1 0 \"A\r\n",
-       Answer(kOpening + kFirstTextCp932 + Lines{"msg", "0 0 1 0", "cs 5 5 1 0 \"A"})},
+       Answer(kOpening + Lines{"msg", "0 0 1 0"} + kFirstTextCp932 + Lines{"cs 5 5 1 0 \"A"})},
   };
 }
 
@@ -562,28 +562,33 @@ std::string GridAnswer(int n) {
                             "c2 1 2 300 4 \"5"};
   const Lines mark = {"pn1", "pt 1 2 300 4 5"};
   const Lines arc = {"lc1", "lt1", "ci 1 2 300 4 5 6 7"};
+  // From 4 tokens on, BL is a block named by token 3.
+  const Lines block = {"BL 1 2 300"};
+  const Lines penAndBlock = Lines{"lc1", "lt1"} + block;
   switch (n) {
     case 3:
       return Answer(opening + Lines{"pn1", "pt 1 2"});
     case 4: {
-      // ci is a circle, BL a block (never written); the ten text words,
-      // pt, sl, the four circular solids and hs, hcw, hch, hcd, hcc, hn and
-      // hrgb fail their count tests and become coordinate lines from 0.
+      // ci is a circle; the ten text words, pt, sl, the four circular
+      // solids and hs, hcw, hch, hcd, hcc, hn and hrgb fail their count
+      // tests and become coordinate lines from 0.
       Lines l = opening + Lines{"lc1", "lt1", "ci 1 2 300"};
-      l.insert(l.end(), 10 + 1 + 1 + 4 + 1 + 4 + 1 + 1, "0 1 2 300");
+      l.insert(l.end(), 10 + 1, "0 1 2 300");
+      l = l + block;
+      l.insert(l.end(), 1 + 4 + 1 + 4 + 1 + 1, "0 1 2 300");
       return Answer(l);
     }
     case 5:
-      return Answer(opening + Lines{"lc1", "sl 1 2 300 4"});
+      return Answer(opening + penAndBlock + Lines{"sl 1 2 300 4"});
     case 6:
-      return Answer(opening + texts + mark);
+      return Answer(opening + texts + mark + penAndBlock);
     case 7:
-      return Answer(opening + texts + mark + Lines{"lc1", "sl 1 2 300 4 5 6"});
+      return Answer(opening + texts + mark + penAndBlock + Lines{"sl 1 2 300 4 5 6"});
     case 8:
-      return Answer(opening + arc + texts + mark);
+      return Answer(opening + arc + texts + mark + block);
     case 9:
     case 10:
-      return Answer(opening + arc + texts + mark +
+      return Answer(opening + arc + texts + mark + block +
                     Lines{"sl 1 2 300 4 5 6 7 100", "sc 1 2 300 4 5 6 7 100",
                           "se 1 2 300 4 5 6 7 100", "so 1 2 300 4 5 6 7 100",
                           "sg 1 2 300 4 5 6 7 100"});
@@ -642,7 +647,9 @@ std::string Polylines() {
 std::string PolylineAnswer() {
   Lines l = kOpening;
   for (int k = 1; k <= 100000; ++k) {
+    l.push_back("pl");
     l.push_back(std::to_string(k) + " 0 " + std::to_string(k) + " 1");
+    l.push_back("#");
   }
   return Answer(l);
 }
@@ -689,14 +696,15 @@ const LargeCase kLargeCases[] = {
     {"hrgb with 357 values", [] { return NumberedLine("hrgb", 357) + "ci 0 0 5\r\n"; },
      [] { return Answer(kOpening + Lines{"ci 0 0 5"}); }},
     {"100 000 pl lines and one line", [] { return Repeat("pl\r\n", 100000) + "0 0 1 1\r\n"; },
-     [] { return Answer(kOpening + Lines{"0 0 1 1"}); }},
+     [] { return Answer(kOpening + Lines{"pl", "0 0 1 1", "#"}); }},
     {"100 000 polyline groups", Polylines, PolylineAnswer},
     // The last "msg" wins: the line is held for a dimension that the "cs"
     // line completes.
     {"100 000 pl and msg lines nested",
      [] { return Repeat("pl\r\nmsg\r\n", 50000) + "0 0 1 1\r\ncs 0 0 1 0 \"A\r\n"; },
      [] {
-       return Answer(kOpening + kFirstTextCp932 + Lines{"msg", "0 0 1 1", "cs 0 0 1 0 \"A"});
+       return Answer(kOpening + Lines{"msg", "0 0 1 1"} + kFirstTextCp932 +
+                     Lines{"cs 0 0 1 0 \"A"});
      }},
 };
 
