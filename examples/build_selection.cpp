@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
   // The answer. S_Opening turns the attribute state into "nothing written
   // yet", so every entity is preceded by the attribute lines it needs, opens
   // the answer with "hd" and the drawing's current settings (here the
-  // defaults: this model read no file); S_EntAll writes the entities in the
-  // order they were added (-1 and 0: keep every entity's own attributes);
-  // SaveTempFile writes the lines in the system's code page, as the host
-  // expects them.
+  // defaults: this model read no file); S_EntAllKept writes the entities in
+  // the order they were added, each as it is in the model (-1 and 0: keep
+  // every entity's own attributes); SaveTempFile writes the lines in the
+  // system's code page, as the host expects them.
   jg.S_Opening();
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  jg.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
   jg.SaveTempFile(dir + u"/JWC_TEMP.TXT");
   return 0;
 }

@@ -91,17 +91,16 @@ int main(int argc, char** argv) {
       }
     }
   });
-  // Block insertions (EntBlk) are never written back: the answer loses them
-  // whatever is done here.
 
   // The answer, as linecolor writes its own. S_Opening resets the attribute
   // state (S_Init: without it attribute lines the entities need would be
   // missing), opens the answer with "hd" and the drawing's current
-  // settings; then every entity with its own attributes (-1 keeps them; a8
-  // matters only with a3 = 10); S_EntAll ends with the current layer group
+  // settings; then every entity as it was read, block insertions and
+  // polylines included, with its own attributes (-1 keeps them; a8 matters
+  // only with a3 = 10); the write-back ends with the current layer group
   // and layer. Saved in the encoding the selection came in.
   jg.S_Opening();
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+  jg.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
   jg.SaveTempFile(file);
   return 0;
 }
