@@ -2,9 +2,6 @@
 // Times S_EntAllp (and S_EntAll, for reference) on models of polyline
 // curves of two lines each, and prints a Markdown table of medians: the time
 // per curve stays flat when the write-back grows linearly with the model.
-#include <time.h>
-
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,18 +10,13 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include "bench/Timing.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// CPU time of this thread, user and kernel: steadier than the wall clock
-// on a machine that others share.
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using benchtime::Median;
+using benchtime::ThreadCpuSeconds;
 
 // A size whose first run takes longer than this is run only once, so that a
 // write-back that grows faster than linearly still ends in reasonable time.
@@ -90,11 +82,7 @@ Timing Measure(int32_t curves, int reps, Op op) {
     lines = jg->t_MemN;
     if (wall.back() > kSlowRunSeconds) break;
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  return {median(cpu), median(wall), static_cast<int>(cpu.size()), lines};
+  return {Median(cpu), Median(wall), static_cast<int>(cpu.size()), lines};
 }
 
 template <class T>
