@@ -197,7 +197,7 @@ class TIndexView {
       return nullptr;
     return &lines_[static_cast<size_t>(e.no)];
   }
-  // The polyline number of the line at pos in 0..size(); 0 for anything
+  // The polyline number of the line at pos (below size()); 0 for anything
   // that is no line of a polyline.
   int32_t CurveAt(int32_t pos) const {
     const TJwwEntNo e = entries_[static_cast<size_t>(pos)];
