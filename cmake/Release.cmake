@@ -6,7 +6,8 @@
 # folder where the host keeps its external transformations. It holds
 #   linecolor.exe          the program
 #   linecolor-README.html  the Japanese guide as one page that reads offline
-#                          (scripts/guide-page: the figure inline, no other file)
+#                          (scripts/guide-page: the figure inline, no other file,
+#                          a table of contents, the version)
 #   linecolor-VERSION.txt  "linecolor <version>"
 # and nothing else: no folder around them, so that they land beside the
 # host. The names are ASCII and begin with the program's name: an archiver on
@@ -23,9 +24,10 @@
 set(LINECOLOR_RELEASE_DIR ${PROJECT_BINARY_DIR}/release)
 set(LINECOLOR_RELEASE_NAME linecolor-${PROJECT_VERSION}-win64)
 
-# The guide as one page, made again whenever the guide, a picture of it or
-# the script changes. The script runs with the interpreter its first line
-# names, Debian's python3 with python3-markdown (scripts/setup), not with
+# The guide as one page, made again whenever the guide, a picture of it,
+# the script or the version in CMakeLists.txt (which the page names)
+# changes. The script runs with the interpreter its first line names,
+# Debian's python3 with python3-markdown (scripts/setup), not with
 # whichever python3 comes first on the PATH. Without it the program still
 # builds, and only the archive cannot be made.
 file(GLOB LINECOLOR_GUIDE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/ja/*)
@@ -43,7 +45,7 @@ else()
   add_custom_command(OUTPUT ${LINECOLOR_GUIDE_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${LINECOLOR_RELEASE_DIR}
     COMMAND ${LINECOLOR_GUIDE_PYTHON} ${LINECOLOR_GUIDE_SCRIPT} ${LINECOLOR_GUIDE_PAGE}
-    DEPENDS ${LINECOLOR_GUIDE_SCRIPT} ${LINECOLOR_GUIDE_FILES}
+    DEPENDS ${LINECOLOR_GUIDE_SCRIPT} ${LINECOLOR_GUIDE_FILES} ${PROJECT_SOURCE_DIR}/CMakeLists.txt
     COMMENT "The guide as one page for the release archive"
     VERBATIM)
   add_custom_target(linecolor_guide_page ALL DEPENDS ${LINECOLOR_GUIDE_PAGE})
