@@ -142,13 +142,14 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
 }
 
 // The opening comes from the settings the host wrote, before any
-// recolouring.
+// recolouring. Escape abandons the answer: the file stays as the host wrote
+// it, as after a failure, so the drawing is left as it was.
 void TForm1::Answer() {
   JG->S_Opening();
   const int32_t col = StrToIntZ(Process.ParamStr(1));
   const int32_t mode = StrToIntZ(Process.ParamStr(2));
   ConvByMode(mode, col);
-  JG->S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
+  if (JG->S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0) == TJGdata::TWriteBack::Escaped) return;
   JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
 }
 

@@ -197,6 +197,19 @@ TEST(FormShow, ReadsTheExchangeFileBesideTheProgramAndAnswersInItsEncoding) {
                          "0 0 10 0"}));
 }
 
+// Escape held while the answer is written abandons it: no answer at all,
+// not the "hq" or closing lines of an emptied buffer.
+TEST(FormShow, EscapeLeavesTheExchangeFileAsTheHostWroteIt) {
+  FormRig rig({"7", "1"});
+  const std::string host = "lg1\r\nly2\r\nlc3\r\n0 0 10 0\r\n";
+  WriteBytes(rig.TempPath(), host);
+  const EscProbe old = SetEscProbe([] { return true; });
+  rig.form->FormShow(nullptr);
+  SetEscProbe(old);
+  EXPECT_EQ(ReadBytes(rig.TempPath()), host);
+  EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "50\r\n50\r\n");
+}
+
 // A directory is no file: the exchange file counts as missing, the answer
 // cannot be written, and the directory is not touched.
 TEST(FormShow, DirectoryNamedLikeTheExchangeFileCountsAsMissing) {
