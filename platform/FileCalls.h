@@ -38,11 +38,6 @@ bool ReadWhole(std::string& out, Read&& read) {
   return false;
 }
 
-// The new file that a write makes beside the old one and then puts in its
-// place. One name per file, so that a run killed meanwhile leaves at most
-// one, which the next write replaces.
-inline std::u16string NewFileBeside(const std::u16string& path) { return path + u".new"; }
-
 // Puts the old content back over a write that failed after changing up to
 // its first `changed` bytes: those go back, and so does the tail a cut took
 // (the whole old content is at hand for that), so that nothing is written
