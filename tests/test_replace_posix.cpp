@@ -404,8 +404,9 @@ class StoppedRun {
           return true;
         }
       }
-      if (std::optional<RunResult> r = testsupport::AwaitProgram(pid_, RunLimits{}, false)) {
+      if (const std::optional<RunResult> r = testsupport::AwaitProgram(pid_, RunLimits{}, false)) {
         pid_ = -1;
+        exitCode_ = r->exitCode;
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -413,17 +414,19 @@ class StoppedRun {
     return false;
   }
 
-  void LetGo() {
+  // Lets the run go on and waits for its end: its exit code.
+  int LetGo() {
     if (tracee_ > 0) kill(tracee_, SIGCONT);
     tracee_ = -1;
-    if (pid_ > 0) testsupport::AwaitProgram(pid_, RunLimits{});
-    pid_ = -1;
+    const int pid = std::exchange(pid_, -1);
+    return pid > 0 ? testsupport::AwaitProgram(pid, RunLimits{})->exitCode : exitCode_;
   }
 
  private:
   TempDir logs_;
   int pid_;
   int tracee_ = -1;
+  int exitCode_ = -1;  // of a run that ended without being stopped
 };
 
 class TwoRuns : public testing::TestWithParam<StopPoint> {};
@@ -446,9 +449,9 @@ TEST_P(TwoRuns, LeaveTheSelectionOrAWholeAnswer) {
   StoppedRun other(home, options, second);
   other.Stopped();
   EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "while both are stopped";
-  first.LetGo();
+  EXPECT_EQ(first.LetGo(), 0);
   EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "once the first has ended";
-  other.LetGo();
+  EXPECT_EQ(other.LetGo(), 0);
   EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "once both have ended";
   ExpectNothingLeft(home);
 }
@@ -622,7 +625,9 @@ TEST_P(Folders, WriteInPlaceOnlyWhereTheFolderRefuses) {
   limits.unprivileged = staged.AsNobody();
   const RunResult r = c.faults.empty() ? home.Run(kArgs, limits)
                                        : home.RunTraced(c.faults, "/dev/null", kArgs, limits);
-  EXPECT_FALSE(r.timedOut);
+  // Every run ends by itself: the kills wait at a cut, which only a write
+  // in place over a longer file makes, and no row with a kill calls for one.
+  EXPECT_EQ(r.exitCode, 0);
   const std::string& answer = AnswerTo(kArgs);
   switch (c.after) {
     case After::Selection:
