@@ -31,12 +31,12 @@
 //   RemoveTarget()            deletes the old file
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,16 +83,17 @@ inline uint64_t RandomId() {
   }
 }
 
+// ASCII text as a name of the platform's kind.
+template <class Name>
+Name Ascii(std::string_view text) {
+  return Name(text.begin(), text.end());
+}
+
 template <class Name>
 Name NewFileName(const Name& target, uint64_t id, std::string_view suffix) {
-  using Char = typename Name::value_type;
-  Name out = target;
-  out += Char('.');
-  for (int shift = 4 * (kHexDigits - 1); shift >= 0; shift -= 4) {
-    out += Char("0123456789abcdef"[(id >> shift) & 0xF]);
-  }
-  for (const char c : suffix) out += Char(c);
-  return out;
+  std::string hex(kHexDigits, '0');
+  for (int k = kHexDigits - 1; k >= 0; --k, id >>= 4) hex[k] = "0123456789abcdef"[id & 0xF];
+  return target + Ascii<Name>("." + hex) + Ascii<Name>(suffix);
 }
 
 // Whether name is a new file of ours beside target, and which kind.
@@ -110,13 +111,9 @@ Kind KindOf(const Name& target, const Name& name) {
       return Kind::NotOurs;
     }
   }
-  const auto suffixIs = [&](std::string_view suffix) {
-    return name.size() - idEnd == suffix.size() &&
-           std::equal(suffix.begin(), suffix.end(), name.begin() + static_cast<std::ptrdiff_t>(idEnd),
-                      [](char a, Char b) { return Char(a) == b; });
-  };
-  if (suffixIs(kPart)) return Kind::Part;
-  if (suffixIs(kWhole)) return Kind::Whole;
+  const Name suffix = name.substr(idEnd);
+  if (suffix == Ascii<Name>(kPart)) return Kind::Part;
+  if (suffix == Ascii<Name>(kWhole)) return Kind::Whole;
   return Kind::NotOurs;
 }
 

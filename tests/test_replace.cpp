@@ -182,8 +182,8 @@ std::vector<DecisionCase> DecisionCases() {
          f.creates = {Step::Refused};
        }),
        WriteResult::Untouched, std::nullopt},
-      {"the folder refuses the move: in place", folder([](auto& f) { f.finalMove = Step::Refused; }),
-       WriteResult::Written, kLong, true},
+      {"the folder refuses the move: in place",
+       folder([](auto& f) { f.finalMove = Step::Refused; }), WriteResult::Written, kLong, true},
       {"the move fails", folder([](auto& f) { f.finalMove = Step::Failed; }),
        WriteResult::Untouched, kOld, true},
       {"in place, put back",
@@ -220,7 +220,8 @@ TEST(ReplaceFile, EachTryHasANameOfItsOwn) {
   ASSERT_EQ(platform::ReplaceFile(f, kShort), WriteResult::Written);
   ASSERT_EQ(f.made.size(), 4u);
   for (const std::string& name : f.made) {
-    EXPECT_EQ(platform::replace::KindOf(f.TargetName(), name), platform::replace::Kind::Part) << name;
+    using platform::replace::Kind;
+    EXPECT_EQ(platform::replace::KindOf(f.TargetName(), name), Kind::Part) << name;
     EXPECT_EQ(std::count(f.made.begin(), f.made.end(), name), 1) << name;
   }
 }

@@ -102,11 +102,13 @@ class Home {
   // Under strace, which logs to log and does what options say.
   RunResult RunTraced(const std::vector<std::string>& options, const std::string& log = "/dev/null",
                       const std::vector<std::string>& args = kArgs, RunLimits limits = {}) const {
-    return testsupport::RunProgramWatched(kStrace, Traced(options, log, args), work_.path(), limits);
+    return testsupport::RunProgramWatched(kStrace, Traced(options, log, args), work_.path(),
+                                          limits);
   }
   int StartTraced(const std::vector<std::string>& options, const std::string& log,
                   const std::vector<std::string>& args) const {
-    return testsupport::StartProgram(kStrace, Traced(options, log, args), work_.path(), RunLimits{});
+    return testsupport::StartProgram(kStrace, Traced(options, log, args), work_.path(),
+                                     RunLimits{});
   }
 
   // Where strace is to look under wine: wine opens the files through its

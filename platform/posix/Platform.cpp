@@ -206,6 +206,7 @@ bool ReadSized(std::string& out, Call call) {
     const ssize_t need = call(nullptr, 0);
     if (need < 0) return false;
     out.resize(static_cast<std::size_t>(need));
+    if (need == 0) return true;
     const ssize_t got = call(out.data(), out.size());
     if (got >= 0) {
       out.resize(static_cast<std::size_t>(got));
@@ -215,9 +216,9 @@ bool ReadSized(std::string& out, Call call) {
   }
 }
 
-// Gives to the extended attributes of from, ACLs among them. One that to
-// already has with the same value (a security label given at creation) is
-// left as it is.
+// Gives the file to the extended attributes of the file from, ACLs among
+// them. One that it already has with the same value (a security label given
+// at creation) is left as it is.
 bool CopyExtendedAttributes(int from, int to) {
   std::string names;
   if (!ReadSized(names, [&](char* b, std::size_t n) { return ::flistxattr(from, b, n); })) {
@@ -305,16 +306,16 @@ class Folder {
     return Step::Done;
   }
 
-  bool Write(std::string_view bytes) const { return WriteAt(file_.get(), 0, bytes) == bytes.size(); }
+  bool Write(std::string_view bytes) const {
+    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  }
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
 
   // Root keeps the owner, so that the host's user may still change the file;
   // another user cannot give a file away, and keeps the group where a member.
   bool TakeOver() const {
-    FileDescriptor old(::openat(dir_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!old.valid() && errno == EACCES) {
-      old = FileDescriptor(::openat(dir_.get(), name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    }
+    FileDescriptor old = Open(name_, O_RDONLY);
+    if (!old.valid() && errno == EACCES) old = Open(name_, O_WRONLY);
     struct stat st {};
     if (!old.valid() || ::fstat(old.get(), &st) != 0) return false;
     if (::geteuid() == 0) {
@@ -345,8 +346,7 @@ class Folder {
   }
 
   std::optional<InPlaceFile> OpenTarget() const {
-    // Without O_NONBLOCK a named pipe put there meanwhile would wait here.
-    FileDescriptor fd(::openat(dir_.get(), name_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor fd = Open(name_, O_RDWR);
     if (!fd.valid() || !IsRegular(fd.get())) return std::nullopt;
     return InPlaceFile{std::move(fd)};
   }
@@ -366,7 +366,8 @@ class Folder {
       target_ = Target::Missing;
     } else {
       if (S_ISLNK(st.st_mode)) {
-        const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(native.c_str(), nullptr), std::free);
+        const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(native.c_str(), nullptr),
+                                                              std::free);
         if (!resolved || ::stat(resolved.get(), &st) != 0) return;
         file = resolved.get();
       }
@@ -375,12 +376,21 @@ class Folder {
     }
     const std::size_t cut = file.find_last_of('/');
     name_ = cut == std::string::npos ? file : file.substr(cut + 1);
-    const std::string dir =
-        cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : file.substr(0, cut);
+    const std::string dir = cut == std::string::npos ? std::string(".")
+                            : cut == 0                ? std::string("/")
+                                                      : file.substr(0, cut);
     // A folder that may be entered but not listed still takes new files.
     dir_ = FileDescriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir_.valid()) dir_ = FileDescriptor(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!dir_.valid() || name_.empty() || name_ == "." || name_ == "..") target_ = Target::Untouchable;
+    if (!dir_.valid() || name_.empty() || name_ == "." || name_ == "..") {
+      target_ = Target::Untouchable;
+    }
+  }
+
+  // Without O_NONBLOCK a named pipe put there meanwhile would wait here.
+  FileDescriptor Open(const Name& name, int access) const {
+    return FileDescriptor(
+        ::openat(dir_.get(), name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   }
 
   bool NameLeadsTo(const Name& name, int fd) const {
@@ -392,7 +402,7 @@ class Folder {
   // A new file of ours that no live write holds, held now by this process;
   // invalid when a write holds it (or the system has no locks).
   FileDescriptor HoldLeft(const Name& name) const {
-    FileDescriptor fd(::openat(dir_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd = Open(name, O_RDONLY);
     if (!fd.valid() || !IsRegular(fd.get()) || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
         !NameLeadsTo(name, fd.get())) {
       return FileDescriptor();

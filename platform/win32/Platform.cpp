@@ -175,14 +175,16 @@ bool RenameByHandle(HANDLE h, const std::u16string& to, bool replacing) {
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, to.data(), nameBytes);
-  return ::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+  return ::SetFileInformationByHandle(h, FileRenameInfo, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
 }
 
 // Marks the open file h to be deleted once it is closed.
 bool DeleteOnClose(HANDLE h) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
 }
 
 // The final path of an open file (links resolved), as \\?\C:\… or
@@ -264,7 +266,9 @@ class Folder {
     return Step::Done;
   }
 
-  bool Write(std::string_view bytes) const { return WriteAt(file_.get(), 0, bytes) == bytes.size(); }
+  bool Write(std::string_view bytes) const {
+    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  }
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
 
   bool TakeOver() const {
@@ -322,9 +326,9 @@ class Folder {
                .valid()) {
         return;
       }
-      const UniqueFile h(::CreateFileW(Wide(path), 0,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      const UniqueFile h(::CreateFileW(
+          Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
       BY_HANDLE_FILE_INFORMATION info{};
       if (!OnDisk(h) || NamesADevice(path) || !::GetFileInformationByHandle(h.get(), &info) ||
           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
