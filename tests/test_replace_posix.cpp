@@ -112,10 +112,11 @@ class Home {
   }
 
   // Where strace is to look under wine: wine opens the files through its
-  // drive Z:, strace matches the path as given.
+  // drive Z:, and strace matches that spelling as it is given.
   std::vector<std::string> WinePaths() const {
     const std::string drive = std::string(std::getenv("WINEPREFIX")) + "/dosdevices/z:";
-    return {"-P", dir_, "-P", drive + dir_, "-P", Temp(), "-P", drive + Temp()};
+    return {"--quiet=path-resolution", "-P", dir_, "-P", drive + dir_, "-P", Temp(),
+            "-P", drive + Temp()};
   }
 
  private:
@@ -326,17 +327,22 @@ TEST(Save, AWholeAnswerLeftBesideAMissingFileIsPutInPlace) {
 
 // ---------------------------------------------------------------------------
 // Two runs in one folder. The first is stopped in the middle of its save,
-// the second runs until it is stopped at the same place, then each is let
-// go in turn. Whenever one is stopped or has ended, the file holds the
-// selection or a whole answer of one of them.
+// the second runs until it is stopped at the same place; then both are let
+// go, the first alone first where that shows more. Whenever they are
+// stopped or have ended, the file holds the selection or a whole answer of
+// one of them.
 
 // How a run is stopped: SIGSTOP injected after the call that strace's
 // options name (the call runs; the signal comes as it returns).
 struct StopPoint {
   const char* name;
-  // The options, given the home; empty when the point cannot be staged.
-  std::function<std::vector<std::string>(const Home&)> options;
+  // The options; empty when the point cannot be found.
+  std::function<std::vector<std::string>()> options;
   bool underWine;
+  // The first ends while the second is still stopped. Under wine with a
+  // real display a stopped window holds up another one that closes (the
+  // activation goes to it), so there both go on at once.
+  bool inTurn;
 };
 
 void PrintTo(const StopPoint& p, std::ostream* os) { *os << p.name; }
@@ -363,20 +369,20 @@ std::optional<int> CreatingOpen() {
 const StopPoint kStopPoints[] = {
     // Natively: the new file is there, still empty.
     {"after making its new file",
-     [](const Home&) -> std::vector<std::string> {
+     []() -> std::vector<std::string> {
        static const std::optional<int> open = CreatingOpen();
        if (!open) return {};
        return {"-e", "trace=openat", "-e",
                "inject=openat:signal=STOP:when=" + std::to_string(*open)};
      },
-     false},
+     false, true},
     // The whole answer is written into the new file (or, where the program
     // writes in place, over the selection), nothing more.
     {"after its first write",
-     [](const Home&) -> std::vector<std::string> {
+     []() -> std::vector<std::string> {
        return {"-e", "trace=pwrite64", "-e", "inject=pwrite64:signal=STOP:when=1"};
      },
-     true},
+     true, false},
 };
 
 // A run under strace that stops itself at a point and waits to be let go.
@@ -416,19 +422,25 @@ class StoppedRun {
     return false;
   }
 
-  // Lets the run go on and waits for its end: its exit code.
-  int LetGo() {
+  // Lets the run go on.
+  void Continue() {
     if (tracee_ > 0) kill(tracee_, SIGCONT);
     tracee_ = -1;
-    const int pid = std::exchange(pid_, -1);
-    return pid > 0 ? testsupport::AwaitProgram(pid, RunLimits{})->exitCode : exitCode_;
+  }
+
+  // Waits for its end: its exit code.
+  int Ended() {
+    if (pid_ > 0) {
+      exitCode_ = testsupport::AwaitProgram(std::exchange(pid_, -1), RunLimits{})->exitCode;
+    }
+    return exitCode_;
   }
 
  private:
   TempDir logs_;
   int pid_;
   int tracee_ = -1;
-  int exitCode_ = -1;  // of a run that ended without being stopped
+  int exitCode_ = -1;  // once it has ended
 };
 
 class TwoRuns : public testing::TestWithParam<StopPoint> {};
@@ -443,7 +455,7 @@ TEST_P(TwoRuns, LeaveTheSelectionOrAWholeAnswer) {
   const std::vector<std::string> allowed = {Selection(), AnswerTo(kArgs), AnswerTo(second)};
   PlainHome plain;
   const Home& home = plain.home;
-  const std::vector<std::string> options = p.options(home);
+  const std::vector<std::string> options = p.options();
   ASSERT_FALSE(options.empty()) << "the point was not found";
   StoppedRun first(home, options, kArgs);
   ASSERT_TRUE(first.Stopped());
@@ -451,9 +463,14 @@ TEST_P(TwoRuns, LeaveTheSelectionOrAWholeAnswer) {
   StoppedRun other(home, options, second);
   other.Stopped();
   EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "while both are stopped";
-  EXPECT_EQ(first.LetGo(), 0);
-  EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "once the first has ended";
-  EXPECT_EQ(other.LetGo(), 0);
+  first.Continue();
+  if (p.inTurn) {
+    first.Ended();
+    EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "once the first has ended";
+  }
+  other.Continue();
+  EXPECT_EQ(first.Ended(), 0);
+  EXPECT_EQ(other.Ended(), 0);
   EXPECT_TRUE(OneOf(Holds(home.Temp()), allowed)) << "once both have ended";
   ExpectNothingLeft(home);
 }
