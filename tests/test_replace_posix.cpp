@@ -80,7 +80,13 @@ const Program& TheProgram() {
 
 bool UnderWine() { return TheProgram().underWine; }
 
-std::string Selection() { return ReadBytes(testsupport::FixturePath("selection.cp932.in")); }
+// The host's selection, with blank lines after it that no answer repeats:
+// the answer is shorter, so that a write in place must cut the file.
+std::string Selection() {
+  std::string selection = ReadBytes(testsupport::FixturePath("selection.cp932.in"));
+  for (int k = 0; k < 1000; ++k) selection += "\r\n";
+  return selection;
+}
 
 // The program installed in a folder with the host's selection beside it,
 // run from another folder.
