@@ -778,6 +778,7 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn) {
       case platform::PathState::NotAFile:
         return TTempRead::Missing;
       case platform::PathState::Unknown:
+      case platform::PathState::EarlierAnswer:  // an answer, no selection to answer
         return TTempRead::Unreadable;
       case platform::PathState::File:
         break;

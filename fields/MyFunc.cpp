@@ -423,19 +423,7 @@ bool DeleteFileZ(const std::u16string& fn) {
 }
 
 bool WriteFileZ(const std::u16string& fn, std::string_view bytes) {
-  if (fn.empty()) return false;
-  switch (platform::WriteFileBytes(fn, bytes)) {
-    case platform::WriteResult::Written:
-      return true;
-    case platform::WriteResult::Cut:
-      // Only when the old bytes could not be put back: no file is better
-      // than half of one.
-      DeleteFileZ(fn);
-      return false;
-    case platform::WriteResult::Untouched:
-      break;
-  }
-  return false;
+  return !fn.empty() && platform::WriteFileBytes(fn, bytes) == platform::WriteResult::Written;
 }
 
 bool EscPressed() {

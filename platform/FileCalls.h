@@ -38,33 +38,45 @@ bool ReadWhole(std::string& out, Read&& read) {
   return false;
 }
 
-// The new file that a write makes beside the old one and then puts in its
-// place. One name per file, so that a run killed meanwhile leaves at most
-// one, which the next write replaces.
-inline std::u16string NewFileBeside(const std::u16string& path) { return path + u".new"; }
+// Puts the old content back over a write that failed after changing up to
+// its first `changed` bytes: those go back, and so does the tail a cut took
+// (the whole old content is at hand for that), so that nothing is written
+// where the file was not changed, which a size limit could refuse. Put back
+// when the file holds the old bytes at their old length, synced; the length
+// is looked at, not taken from a cut that may fail where none is needed.
+template <class File>
+bool PutBack(File& file, std::string_view old, std::size_t changed) {
+  const std::string_view head = old.substr(0, std::min(changed, old.size()));
+  uint64_t size = 0;
+  if (file.WriteAt(0, head) != head.size() || !file.Size(size)) return false;
+  if (size < old.size()) {
+    const std::string_view tail = old.substr(static_cast<std::size_t>(size));
+    if (file.WriteAt(size, tail) != tail.size()) return false;
+  } else if (size > old.size() && !file.SetSize(old.size())) {
+    return false;
+  }
+  return file.Flush();
+}
 
 // The write for a file that no new file can be made beside: the bytes go
-// over the old ones from the start, and the file is cut to their length
-// only once they are all there. On a failure the old bytes that were
-// overwritten go back and the file gets its old length again, which needs
-// no room that a size limit or a full disk could refuse. File gives
-// Size(uint64_t&), ReadAt(offset, char*, n) and SetSize(n), Flush() (all
-// true on success), and WriteAt(offset, bytes), which answers how many bytes
-// it may have changed (all of them when it succeeded).
+// over the old ones from the start; once they are all there and synced, the
+// file is cut to their length and synced again. On any failure the whole old
+// content goes back, its tail included. File gives Size(uint64_t&),
+// ReadAt(offset, char*, n), SetSize(n) and Flush() (all true on success), and
+// WriteAt(offset, bytes), which answers how many bytes it may have changed
+// (all of them when it succeeded).
 template <class File>
 WriteResult OverwriteInPlace(File& file, std::string_view bytes) {
   uint64_t oldSize = 0;
   if (!file.Size(oldSize)) return WriteResult::Untouched;
-  std::string old(static_cast<std::size_t>(std::min<uint64_t>(oldSize, bytes.size())), '\0');
+  std::string old(static_cast<std::size_t>(oldSize), '\0');
   if (!file.ReadAt(0, old.data(), old.size())) return WriteResult::Untouched;
   const std::size_t put = file.WriteAt(0, bytes);
-  if (put == bytes.size() && (bytes.size() >= oldSize || file.SetSize(bytes.size())) &&
-      file.Flush()) {
+  if (put == bytes.size() && file.Flush() &&
+      (bytes.size() >= oldSize || (file.SetSize(bytes.size()) && file.Flush()))) {
     return WriteResult::Written;
   }
-  const std::string_view back = std::string_view(old).substr(0, std::min(put, old.size()));
-  const bool restored = file.WriteAt(0, back) == back.size() && file.SetSize(oldSize) && file.Flush();
-  return restored ? WriteResult::Untouched : WriteResult::Cut;
+  return PutBack(file, old, put) ? WriteResult::Untouched : WriteResult::Cut;
 }
 
 }  // namespace platform

@@ -833,7 +833,7 @@ TEST(Limits, AnswerCutByTheFileSizeLimitLeavesTheSelection) {
   limits.fileSizeLimit = 20 * 1024;
   ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
   EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
-  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
+  EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty());
   EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
   EXPECT_TRUE(rig.WorkDirUntouched());
 }
@@ -853,7 +853,7 @@ TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
   limits.addressSpaceLimit = 96ul << 20;
   ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
   EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
-  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
+  EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty());
   EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
 }
 
@@ -959,7 +959,7 @@ TEST_P(Faults, LeaveTheSelectionAsTheHostWroteIt) {
   // A killed run leaves its new file; the next run replaces it, and leaves
   // none.
   if (c.killed) ExpectSoundRun(rig.Run(kAsRead), selection.size());
-  EXPECT_FALSE(fs::exists(rig.Temp() + ".new"));
+  EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty());
   EXPECT_TRUE(rig.WorkDirUntouched());
 }
 

@@ -2,6 +2,8 @@
 // line, the executable's path and the keyboard.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "tests/support/Folders_posix.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -25,6 +28,10 @@ namespace fs = std::filesystem;
 
 using testsupport::Hex;
 using testsupport::Units;
+
+std::ptrdiff_t Entries(const std::string& dir) {
+  return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+}
 constexpr auto kWritten = platform::WriteResult::Written;
 constexpr auto kUntouched = platform::WriteResult::Untouched;
 
@@ -326,16 +333,15 @@ TEST(Files, NoWriteIntoAReadOnlyDirectory) {
 
 // However a write ends, the file holds its old bytes or all the new ones.
 // The answer goes into a new file beside it that then takes its place; where
-// none can be made (here: a directory in the way of its name, as a folder
-// the process may not write would refuse it) it is written in place and the
-// old bytes are put back on a failure. A file size limit stands for a full
-// disk: the write fails with EFBIG instead of ending the process.
+// the folder refuses a new file, it is written in place and the old bytes
+// are put back on a failure. A file size limit stands for a full disk: the
+// write fails with EFBIG instead of ending the process.
 struct WriteCase {
   const char* name;
   std::optional<std::string> old;  // nullopt: no file yet
   std::string bytes;
   rlim_t sizeLimit;  // 0: none
-  bool inPlace;
+  bool inPlace;      // the folder refuses new files
   platform::WriteResult result;
   std::optional<std::string> after;  // nullopt: still no file
 };
@@ -361,7 +367,11 @@ TEST(Files, WriteLeavesTheOldBytesOrAllTheNewOnes) {
     SCOPED_TRACE(c.name);
     testsupport::TempDir dir;
     if (c.old) testsupport::WriteBytes(dir.file("a.txt"), *c.old);
-    if (c.inPlace) fs::create_directory(dir.file("a.txt.new"));
+    std::optional<testsupport::ClosedFolder> closed;
+    if (c.inPlace) {
+      closed.emplace(dir.path());
+      if (!closed->closed()) GTEST_SKIP() << "this file system cannot make a folder immutable";
+    }
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
@@ -369,19 +379,18 @@ TEST(Files, WriteLeavesTheOldBytesOrAllTheNewOnes) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const platform::WriteResult r = platform::WriteFileBytes(dir.file16("a.txt"), c.bytes);
     setrlimit(RLIMIT_FSIZE, &old);
+    closed.reset();
     EXPECT_EQ(r, c.result);
     EXPECT_EQ(fs::exists(dir.file("a.txt")), c.after.has_value());
     if (c.after) {
       EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), *c.after);
     }
-    // Nothing is left beside it, and what stood in the way is still there.
-    EXPECT_EQ(fs::is_directory(dir.file("a.txt.new")), c.inPlace);
-    EXPECT_EQ(fs::exists(dir.file("a.txt.new")), c.inPlace);
+    EXPECT_EQ(Entries(dir.path()), c.after ? 1 : 0) << "a file is left beside it";
   }
 }
 
 // The new file takes the old one's permissions, and owner under root, and
-// replaces a stale new file of an earlier run; a read-only file is never
+// new files that ended runs left beside it go; a read-only file is never
 // written, by root neither, as README promises.
 TEST(Files, ReplacementKeepsPermissionsAndOwner) {
   testsupport::TempDir dir;
@@ -391,10 +400,11 @@ TEST(Files, ReplacementKeepsPermissionsAndOwner) {
   if (geteuid() == 0) {
     ASSERT_EQ(::chown(a.c_str(), 65534, 65534), 0);
   }
-  testsupport::WriteBytes(dir.file("a.txt.new"), "stale");
+  testsupport::WriteBytes(dir.file("a.txt.0123456789abcdef.part"), "cut");
+  testsupport::WriteBytes(dir.file("a.txt.fedcba9876543210.new"), "whole");
   ASSERT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"), kWritten);
   EXPECT_EQ(testsupport::ReadBytes(a), "hq\r\n");
-  EXPECT_FALSE(fs::exists(dir.file("a.txt.new")));
+  EXPECT_EQ(Entries(dir.path()), 1);
   struct stat st {};
   ASSERT_EQ(::stat(a.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -405,18 +415,57 @@ TEST(Files, ReplacementKeepsPermissionsAndOwner) {
   ASSERT_EQ(::chmod(a.c_str(), 0444), 0);
   EXPECT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hd\r\n"), kUntouched);
   EXPECT_EQ(testsupport::ReadBytes(a), "hq\r\n");
-  EXPECT_FALSE(fs::exists(dir.file("a.txt.new")));
+  EXPECT_EQ(Entries(dir.path()), 1);
 }
 
-// A link is written through, in place: the link stays and its target gets
-// the bytes.
+// A link is followed: the file it leads to is replaced in its own folder,
+// and the link stays.
 TEST(Files, WriteThroughALink) {
   testsupport::TempDir dir;
-  testsupport::WriteBytes(dir.file("target.txt"), "old\r\n");
-  fs::create_symlink(dir.file("target.txt"), dir.file("link.txt"));
+  fs::create_directory(dir.file("other"));
+  testsupport::WriteBytes(dir.file("other/target.txt"), "old\r\n");
+  fs::create_symlink("other/target.txt", dir.file("link.txt"));
   ASSERT_EQ(platform::WriteFileBytes(dir.file16("link.txt"), "hq\r\n"), kWritten);
   EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("target.txt")), "hq\r\n");
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("other/target.txt")), "hq\r\n");
+  EXPECT_EQ(Entries(dir.file("other")), 1);
+}
+
+// A new file that a live write holds (here: its lock) is never touched by
+// another write; leftovers that no write holds are removed.
+TEST(Files, AWriteLeavesAnotherWritesNewFile) {
+  testsupport::TempDir dir;
+  testsupport::WriteBytes(dir.file("a.txt"), "old\r\n");
+  const std::string live = dir.file("a.txt.0123456789abcdef.part");
+  testsupport::WriteBytes(live, "");
+  const int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hq\r\n"), kWritten);
+  EXPECT_TRUE(fs::exists(live));
+  ::close(fd);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hq\r\n");
+  EXPECT_EQ(platform::WriteFileBytes(dir.file16("a.txt"), "hd\r\n"), kWritten);
+  EXPECT_EQ(Entries(dir.path()), 1);
+}
+
+// Where nothing stands at the name but the whole new file of a run that was
+// ended before its last step, that file takes the name, and it is no
+// selection; one that a live write holds is left to that write.
+TEST(Files, AWholeNewFileLeftBesideANameTakesIt) {
+  testsupport::TempDir dir;
+  const std::u16string fn = dir.file16("a.txt");
+  const std::string whole = dir.file("a.txt.fedcba9876543210.new");
+  testsupport::WriteBytes(whole, "hd\r\n");
+  const int fd = ::open(whole.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
+  ::close(fd);
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hd\r\n");
+  EXPECT_EQ(Entries(dir.path()), 1);
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // What stands at a path: only "not found" is missing.

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -18,6 +21,11 @@ constexpr auto kWritten = platform::WriteResult::Written;
 constexpr auto kUntouched = platform::WriteResult::Untouched;
 
 const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+std::ptrdiff_t Entries(const TempDir& dir) {
+  return std::distance(std::filesystem::directory_iterator(dir.path()),
+                       std::filesystem::directory_iterator());
+}
 
 // Another process's handle on the file, as the host or a scanner holds it.
 platform::UniqueFile OpenOther(const std::u16string& path, DWORD access, DWORD share) {
@@ -143,37 +151,30 @@ TEST(Win32Files, WideNames) {
 }
 
 // The answer goes into a new file beside the old one, which then takes its
-// place with the old file's attributes; where no new file can be made (here
-// a directory stands in the way of its name) the bytes go over the old ones
-// in place. A read-only file is never written, and nothing is left beside.
+// place with the old file's attributes; new files that ended runs left
+// beside it go. A read-only file is never written, and nothing is left
+// beside. (Where the folder refuses a new file, the bytes go in place: the
+// tests of the replace stage that under wine, test_replace_posix.)
 TEST(Win32Files, WriteReplacesInOneStep) {
   struct Row {
     const char* name;
     std::optional<std::string> old;
     std::string bytes;
-    bool inPlace;
   };
   const Row rows[] = {
-      {"replaced", "old\r\n", "hd\r\nhq\r\n", false},
-      {"created", std::nullopt, "hq\r\n", false},
-      {"in place, shorter", std::string(10000, 'x'), "hq\r\n", true},
-      {"in place, longer", "old\r\n", "hd\r\nhq\r\n", true},
+      {"replaced", "old\r\n", "hd\r\nhq\r\n"},
+      {"created", std::nullopt, "hq\r\n"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     TempDir dir;
     const std::u16string fn = dir.file16("JWC_TEMP.TXT");
     if (r.old) testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), *r.old);
-    if (r.inPlace) {
-      ASSERT_TRUE(::CreateDirectoryW(Wide(fn + u".new"), nullptr));
-    } else {
-      testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.new"), "stale");
-    }
+    testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.0123456789abcdef.part"), "cut");
+    testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.fedcba9876543210.new"), "whole");
     ASSERT_EQ(platform::WriteFileBytes(fn, r.bytes), kWritten);
     EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), r.bytes);
-    const DWORD beside = ::GetFileAttributesW(Wide(fn + u".new"));
-    EXPECT_EQ(beside == INVALID_FILE_ATTRIBUTES, !r.inPlace);
-    if (r.inPlace) ::RemoveDirectoryW(Wide(fn + u".new"));
+    EXPECT_EQ(Entries(dir), 1);
   }
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
@@ -184,8 +185,46 @@ TEST(Win32Files, WriteReplacesInOneStep) {
   ASSERT_TRUE(::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(platform::WriteFileBytes(fn, "hd\r\n"), kUntouched);
   EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hq\r\n");
-  EXPECT_EQ(::GetFileAttributesW(Wide(fn + u".new")), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Entries(dir), 1);
   ::SetFileAttributesW(Wide(fn), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A new file that a live write holds is never touched by another write:
+// two writes at once each use their own, and the file ends whole.
+TEST(Win32Files, AWriteLeavesAnotherWritesNewFile) {
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), "old\r\n");
+  const std::u16string live = dir.file16("JWC_TEMP.TXT.0123456789abcdef.part");
+  {
+    const platform::UniqueFile held(::CreateFileW(Wide(live), GENERIC_WRITE | DELETE, 0, nullptr,
+                                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.valid());
+    ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+    EXPECT_NE(::GetFileAttributesW(Wide(live)), INVALID_FILE_ATTRIBUTES);
+  }
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hq\r\n");
+  EXPECT_EQ(Entries(dir), 2);
+}
+
+// Where nothing stands at the name but the whole new file of a run that
+// was ended before its last step, that file takes the name, and it is no
+// selection; one that a live write holds is left to that write.
+TEST(Win32Files, AWholeNewFileLeftBesideANameTakesIt) {
+  TempDir dir;
+  const std::u16string fn = dir.file16("JWC_TEMP.TXT");
+  const std::u16string whole = dir.file16("JWC_TEMP.TXT.fedcba9876543210.new");
+  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.fedcba9876543210.new"), "hd\r\n");
+  {
+    const platform::UniqueFile held(::CreateFileW(Wide(whole), GENERIC_READ, 0, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.valid());
+    EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
+  }
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hd\r\n");
+  EXPECT_EQ(Entries(dir), 1);
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // Only "not found" is missing.

@@ -498,7 +498,7 @@ TEST(FormOnWindow, AfterAFailureNoWayOfClosingWritesAnAnswer) {
       EXPECT_TRUE(run.Window().Closed());
       EXPECT_TRUE(ReadBytes(run.File("JWC_TEMP.TXT")) == host);
       EXPECT_EQ(ReadBytes(run.File("linecolor.dat")).substr(0, 3), kBom);
-      EXPECT_FALSE(std::filesystem::exists(run.File("JWC_TEMP.TXT.new")));
+      EXPECT_TRUE(testsupport::LeftBeside(run.File("JWC_TEMP.TXT")).empty());
       MSG msg{};
       ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }

@@ -4,19 +4,29 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fields/Utf.h"
 #include "platform/FileCalls.h"
+#include "platform/Replace.h"
 #include "platform/posix/Cp932.h"
 
 namespace platform {
@@ -40,9 +50,17 @@ bool ToNativePath(const std::u16string& path, std::string& native) {
 // Closes the descriptor when the scope ends, unless released.
 class FileDescriptor {
  public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -51,9 +69,8 @@ class FileDescriptor {
   // Closes now and reports whether the close succeeded (a write may fail
   // only at close, on network file systems or with a full disk).
   bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+    const int fd = std::exchange(fd_, -1);
+    return fd >= 0 && ::close(fd) == 0;
   }
 
  private:
@@ -145,17 +162,18 @@ std::size_t WriteAt(int fd, uint64_t offset, std::string_view bytes) {
 
 // An open file as OverwriteInPlace sees it.
 struct InPlaceFile {
-  int fd;
+  FileDescriptor fd;
   bool Size(uint64_t& size) const {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
+    if (::fstat(fd.get(), &st) != 0) return false;
     size = static_cast<uint64_t>(st.st_size);
     return true;
   }
   bool ReadAt(uint64_t offset, char* to, std::size_t n) const {
     std::size_t done = 0;
     while (done < n) {
-      const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(fd.get(), to + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       done += static_cast<std::size_t>(got);
@@ -163,10 +181,10 @@ struct InPlaceFile {
     return true;
   }
   std::size_t WriteAt(uint64_t offset, std::string_view bytes) const {
-    return platform::WriteAt(fd, offset, bytes);
+    return platform::WriteAt(fd.get(), offset, bytes);
   }
-  bool SetSize(uint64_t size) const { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
-  bool Flush() const { return ::fdatasync(fd) == 0; }
+  bool SetSize(uint64_t size) const { return ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0; }
+  bool Flush() const { return ::fdatasync(fd.get()) == 0; }
 };
 
 // Whether this process may write the file: root may write anything, so
@@ -176,49 +194,241 @@ bool Writable(const std::string& native, const struct stat& st) {
   return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// The directory part of a native path, for syncing the directory entry.
-std::string DirectoryOf(const std::string& native) {
-  const std::size_t cut = native.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? "/" : native.substr(0, cut);
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-enum class Beside { Replaced, Failed, NoRoom };
-
-// Writes bytes into a new file beside the target and renames it over the
-// target: old is the target's status, nullptr when there is none yet. NoRoom
-// when the new file cannot be made (a folder the process may not write).
-Beside ReplaceByNewFile(const std::string& native, const std::string& fresh,
-                        std::string_view bytes, const struct stat* old) {
-  ::unlink(fresh.c_str());  // a stale one from a run that was killed
-  FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                           old != nullptr ? 0600 : 0666));
-  if (!fd.valid()) return Beside::NoRoom;
-  bool ok = true;
-  if (old != nullptr) {
-    ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
-    // Root keeps the owner, so that the host's user may still change it.
-    if (ok && ::geteuid() == 0) ok = ::fchown(fd.get(), old->st_uid, old->st_gid) == 0;
+// A call that fills a buffer it is given the size of, or answers the size
+// it needs when given none (the extended attribute calls).
+template <class Call>
+bool ReadSized(std::string& out, Call call) {
+  for (;;) {
+    const ssize_t need = call(nullptr, 0);
+    if (need < 0) return false;
+    out.resize(static_cast<std::size_t>(need));
+    if (need == 0) return true;
+    const ssize_t got = call(out.data(), out.size());
+    if (got >= 0) {
+      out.resize(static_cast<std::size_t>(got));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // else it grew meanwhile
   }
-  ok = ok && WriteAt(fd.get(), 0, bytes) == bytes.size() && ::fdatasync(fd.get()) == 0;
-  ok = fd.close() && ok;
-  if (!ok || ::rename(fresh.c_str(), native.c_str()) != 0) {
-    ::unlink(fresh.c_str());
-    return Beside::Failed;
-  }
-  // The new name itself survives a power cut once its directory is synced.
-  const FileDescriptor dir(::open(DirectoryOf(native).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) ::fsync(dir.get());
-  return Beside::Replaced;
 }
 
-WriteResult WriteInPlace(const std::string& native, std::string_view bytes) {
+// Gives the file to the extended attributes of the file from, ACLs among
+// them. One that it already has with the same value (a security label given
+// at creation) is left as it is.
+bool CopyExtendedAttributes(int from, int to) {
+  std::string names;
+  if (!ReadSized(names, [&](char* b, std::size_t n) { return ::flistxattr(from, b, n); })) {
+    return errno == ENOTSUP;  // a file system without them
+  }
+  std::string value, present;
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+    const char* name = names.c_str() + at;
+    if (!ReadSized(value, [&](char* b, std::size_t n) { return ::fgetxattr(from, name, b, n); })) {
+      return false;
+    }
+    if (ReadSized(present, [&](char* b, std::size_t n) { return ::fgetxattr(to, name, b, n); }) &&
+        present == value) {
+      continue;
+    }
+    if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) return false;
+  }
+  return true;
+}
+
+// How the folder answered a call that makes or moves an entry.
+Step StepAfter(int result) {
+  if (result == 0) return Step::Done;
+  switch (errno) {
+    case EEXIST: return Step::Taken;
+    case EACCES:
+    case EPERM:
+    case EROFS: return Step::Refused;
+    default: return Step::Failed;
+  }
+}
+
+// The folder of a file, reached through a descriptor of its own, so that
+// every name in it is short and the file is found again after a rename.
+class Folder {
+ public:
+  using Name = std::string;
+
+  explicit Folder(const std::string& native) { Examine(native); }
+  ~Folder() { Discard(); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  Target TargetState() const { return target_; }
+  const Name& TargetName() const { return name_; }
+
+  template <class Visit>
+  void ForEachName(Visit&& visit) const {
+    const int fd = ::openat(dir_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> list(::fdopendir(fd), ::closedir);
+    if (!list) {
+      ::close(fd);
+      return;
+    }
+    while (const dirent* entry = ::readdir(list.get())) visit(Name(entry->d_name));
+  }
+
+  bool RemoveIfLeft(const Name& name) const {
+    const FileDescriptor left = HoldLeft(name);
+    return left.valid() && ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
+  }
+
+  bool AdoptIfLeft(const Name& name) const {
+    const FileDescriptor left = HoldLeft(name);
+    if (!left.valid() || !MoveToFreeName(name)) return false;
+    SyncFolder();
+    return true;
+  }
+
+  Step Create(const Name& name) {
+    FileDescriptor fd(::openat(dir_.get(), name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               target_ == Target::File ? 0600 : 0666));
+    if (!fd.valid()) return StepAfter(-1);
+    // Held while this write lives. A run clearing leftovers that took the
+    // lock in the moment before has removed the file: then the name leads
+    // elsewhere, and another name is tried. Without locks (some network
+    // file systems) nothing is held, and no run can then remove a leftover.
+    while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (!NameLeadsTo(name, fd.get())) return Step::Taken;
+    file_ = std::move(fd);
+    fileName_ = name;
+    return Step::Done;
+  }
+
+  bool Write(std::string_view bytes) const {
+    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  }
+  bool Flush() const { return ::fdatasync(file_.get()) == 0; }
+
+  // Root keeps the owner, so that the host's user may still change the file;
+  // another user cannot give a file away, and keeps the group where a member.
+  bool TakeOver() const {
+    FileDescriptor old = Open(name_, O_RDONLY);
+    if (!old.valid() && errno == EACCES) old = Open(name_, O_WRONLY);
+    struct stat st {};
+    if (!old.valid() || ::fstat(old.get(), &st) != 0) return false;
+    if (::geteuid() == 0) {
+      if (::fchown(file_.get(), st.st_uid, st.st_gid) != 0) return false;
+    } else if (st.st_gid != ::getegid()) {
+      static_cast<void>(::fchown(file_.get(), static_cast<uid_t>(-1), st.st_gid));
+    }
+    return ::fchmod(file_.get(), st.st_mode & 07777) == 0 &&
+           CopyExtendedAttributes(old.get(), file_.get());
+  }
+
+  Step Move(const Name& to, bool replacing) {
+    const Step step = StepAfter(::renameat(dir_.get(), fileName_.c_str(), dir_.get(), to.c_str()));
+    if (step == Step::Done) fileName_ = replacing ? Name() : to;  // once in place, no longer ours
+    return step;
+  }
+
+  // The new name itself survives a power cut once its folder is synced.
+  void Settle() {
+    SyncFolder();
+    file_.close();
+  }
+
+  void Discard() {
+    if (!fileName_.empty()) ::unlinkat(dir_.get(), fileName_.c_str(), 0);
+    fileName_.clear();
+    file_.close();
+  }
+
+  std::optional<InPlaceFile> OpenTarget() const {
+    FileDescriptor fd = Open(name_, O_RDWR);
+    if (!fd.valid() || !IsRegular(fd.get())) return std::nullopt;
+    return InPlaceFile{std::move(fd)};
+  }
+
+  void RemoveTarget() const { ::unlinkat(dir_.get(), name_.c_str(), 0); }
+
+ private:
+  // Finds the folder and the name of the file that native leads to, and
+  // what stands there: only a regular file that this process may write is
+  // written, since a named pipe would wait for a reader and a device swallow
+  // the bytes.
+  void Examine(const std::string& native) {
+    struct stat st {};
+    std::string file = native;
+    if (::lstat(native.c_str(), &st) != 0) {
+      if (errno != ENOENT) return;
+      target_ = Target::Missing;
+    } else {
+      if (S_ISLNK(st.st_mode)) {
+        const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(native.c_str(), nullptr),
+                                                              std::free);
+        if (!resolved || ::stat(resolved.get(), &st) != 0) return;
+        file = resolved.get();
+      }
+      if (!S_ISREG(st.st_mode) || !Writable(file, st)) return;
+      target_ = Target::File;
+    }
+    const std::size_t cut = file.find_last_of('/');
+    name_ = cut == std::string::npos ? file : file.substr(cut + 1);
+    const std::string dir = cut == std::string::npos ? std::string(".")
+                            : cut == 0                ? std::string("/")
+                                                      : file.substr(0, cut);
+    // A folder that may be entered but not listed still takes new files.
+    dir_ = FileDescriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir_.valid()) dir_ = FileDescriptor(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir_.valid() || name_.empty() || name_ == "." || name_ == "..") {
+      target_ = Target::Untouchable;
+    }
+  }
+
   // Without O_NONBLOCK a named pipe put there meanwhile would wait here.
-  FileDescriptor fd(::open(native.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid() || !IsRegular(fd.get())) return WriteResult::Untouched;
-  InPlaceFile file{fd.get()};
-  return OverwriteInPlace(file, bytes);
-}
+  FileDescriptor Open(const Name& name, int access) const {
+    return FileDescriptor(
+        ::openat(dir_.get(), name.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  }
+
+  bool NameLeadsTo(const Name& name, int fd) const {
+    struct stat byName {}, byFd {};
+    return ::fstatat(dir_.get(), name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstat(fd, &byFd) == 0 && SameFile(byName, byFd);
+  }
+
+  // A new file of ours that no live write holds, held now by this process;
+  // invalid when a write holds it (or the system has no locks).
+  FileDescriptor HoldLeft(const Name& name) const {
+    FileDescriptor fd = Open(name, O_RDONLY);
+    if (!fd.valid() || !IsRegular(fd.get()) || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+        !NameLeadsTo(name, fd.get())) {
+      return FileDescriptor();
+    }
+    return fd;
+  }
+
+  // Moves name to the file's name only while nothing stands there: a file
+  // the host writes meanwhile wins.
+  bool MoveToFreeName(const Name& name) const {
+    if (::renameat2(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;  // a file system without it
+    return ::linkat(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), 0) == 0 &&
+           ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
+  }
+
+  void SyncFolder() const { ::fsync(dir_.get()); }
+
+  FileDescriptor dir_;
+  Name name_;
+  Target target_ = Target::Untouchable;
+  FileDescriptor file_;  // the new file of this write
+  Name fileName_;        // its name of the moment; empty once in place
+};
 
 }  // namespace
 
@@ -269,10 +479,13 @@ PathState StatPath(const std::u16string& path) {
   std::string native;
   if (!ToNativePath(path, native)) return PathState::Missing;
   struct stat st {};
-  if (::stat(native.c_str(), &st) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? PathState::Missing : PathState::Unknown;
+  if (::stat(native.c_str(), &st) == 0) {
+    return S_ISREG(st.st_mode) ? PathState::File : PathState::NotAFile;
   }
-  return S_ISREG(st.st_mode) ? PathState::File : PathState::NotAFile;
+  if (errno == ENOTDIR) return PathState::Missing;
+  if (errno != ENOENT) return PathState::Unknown;
+  Folder folder(native);
+  return PutLeftAnswerInPlace(folder) ? PathState::EarlierAnswer : PathState::Missing;
 }
 
 // Only the whole large pages inside the block are advised; a page fault per
@@ -299,26 +512,9 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
     std::string native;
     if (!ToNativePath(path, native)) return WriteResult::Untouched;
-    // Only a regular file holds what was written to it: a named pipe would
-    // wait for a reader, a device swallow the bytes.
-    struct stat st {};
-    const bool exists = ::stat(native.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return WriteResult::Untouched;
-    if (exists && (!S_ISREG(st.st_mode) || !Writable(native, st))) return WriteResult::Untouched;
     const FileSizeSignalIgnored quiet;
-    // A link is written through, in place: a new file would replace the link.
-    struct stat link {};
-    const bool isLink = ::lstat(native.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    if (!isLink) {
-      std::string fresh;
-      if (!ToNativePath(NewFileBeside(path), fresh)) return WriteResult::Untouched;
-      switch (ReplaceByNewFile(native, fresh, bytes, exists ? &st : nullptr)) {
-        case Beside::Replaced: return WriteResult::Written;
-        case Beside::Failed: return WriteResult::Untouched;
-        case Beside::NoRoom: break;
-      }
-    }
-    return exists ? WriteInPlace(native, bytes) : WriteResult::Untouched;
+    Folder folder(native);
+    return ReplaceFile(folder, bytes);
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }

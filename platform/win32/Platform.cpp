@@ -8,16 +8,21 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fields/Utf.h"
 #include "platform/DbcsCodec.h"
 #include "platform/FileCalls.h"
+#include "platform/Replace.h"
 #include "platform/win32/Handles.h"
 
 namespace platform {
@@ -111,10 +116,10 @@ size_t WriteAt(HANDLE h, uint64_t offset, std::string_view bytes) {
 
 // An open file as OverwriteInPlace sees it.
 struct InPlaceFile {
-  HANDLE h;
+  UniqueFile file;
   bool Size(uint64_t& size) const {
     LARGE_INTEGER s{};
-    if (!::GetFileSizeEx(h, &s)) return false;
+    if (!::GetFileSizeEx(file.get(), &s)) return false;
     size = static_cast<uint64_t>(s.QuadPart);
     return true;
   }
@@ -124,76 +129,246 @@ struct InPlaceFile {
       const DWORD step = static_cast<DWORD>(std::min<size_t>(n - done, 0x40000000u));
       OVERLAPPED at = At(offset + done);
       DWORD got = 0;
-      if (!::ReadFile(h, to + done, step, &got, &at) || got == 0) return false;
+      if (!::ReadFile(file.get(), to + done, step, &got, &at) || got == 0) return false;
       done += got;
     }
     return true;
   }
   size_t WriteAt(uint64_t offset, std::string_view bytes) const {
-    return platform::WriteAt(h, offset, bytes);
+    return platform::WriteAt(file.get(), offset, bytes);
   }
   bool SetSize(uint64_t size) const {
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-    return ::SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end) != 0;
+    return ::SetFileInformationByHandle(file.get(), FileEndOfFileInfo, &end, sizeof end) != 0;
   }
-  bool Flush() const { return ::FlushFileBuffers(h) != 0; }
+  bool Flush() const { return ::FlushFileBuffers(file.get()) != 0; }
 };
 
 bool NotFound(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-enum class Beside { Replaced, Failed, NoRoom };
-
 // The attributes a new file takes over from the one it replaces.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// Writes bytes into a new file beside the target and puts it in the
-// target's place, with the old file's attributes (ReplaceFileW also keeps
-// its access rights); attr are those, or INVALID_FILE_ATTRIBUTES when there
-// is no old file. NoRoom when the new file cannot be made (a folder the
-// process may not write).
-Beside ReplaceByNewFile(const std::u16string& path, std::string_view bytes, DWORD attr) {
-  const bool exists = attr != INVALID_FILE_ATTRIBUTES;
-  // No other writer may hold the file; one that only reads, and lets
-  // others write, does not make the save fail. (Only asked: a handle kept
-  // open could stand in the way of the replacement itself.)
-  if (exists && !UniqueFile(::CreateFileW(Wide(path), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-                     .valid()) {
-    return Beside::Failed;
+// How the folder answered a call that makes or moves an entry.
+Step StepAfter(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return Step::Taken;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return Step::Refused;
+    default: return Step::Failed;
   }
-  const std::u16string fresh = NewFileBeside(path);
-  ::DeleteFileW(Wide(fresh));  // a stale one from a run that was killed
-  UniqueFile h(::CreateFileW(Wide(fresh), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!OnDisk(h)) return Beside::NoRoom;
-  bool ok = WriteAt(h.get(), 0, bytes) == bytes.size() && ::FlushFileBuffers(h.get()) != 0;
-  ok = h.close() && ok;
-  if (ok && exists && (attr & kKeptAttributes) != 0) {
-    ok = ::SetFileAttributesW(Wide(fresh), attr & kKeptAttributes) != 0;
-  }
-  ok = ok && (exists ? ::ReplaceFileW(Wide(path), Wide(fresh), nullptr,
-                                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                     : ::MoveFileExW(Wide(fresh), Wide(path), MOVEFILE_WRITE_THROUGH) != 0);
-  if (ok) return Beside::Replaced;
-  ::DeleteFileW(Wide(fresh));
-  return Beside::Failed;
 }
 
-WriteResult WriteInPlace(const std::u16string& path, std::string_view bytes) {
-  // No second writer meanwhile; a reader that shares writing (an indexer,
-  // a virus scanner) does not make the save fail.
-  const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!OnDisk(h)) return WriteResult::Untouched;
-  InPlaceFile file{h.get()};
-  return OverwriteInPlace(file, bytes);
+// Renames the open file h to the full path to, in one step; replacing
+// decides whether a file there is replaced.
+bool RenameByHandle(HANDLE h, const std::u16string& to, bool replacing) {
+  const size_t nameBytes = to.size() * sizeof(wchar_t);
+  std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = replacing ? TRUE : FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(nameBytes);
+  std::memcpy(info->FileName, to.data(), nameBytes);
+  return ::SetFileInformationByHandle(h, FileRenameInfo, info,
+                                      static_cast<DWORD>(buffer.size())) != 0;
 }
+
+// Marks the open file h to be deleted once it is closed.
+bool DeleteOnClose(HANDLE h) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = TRUE;
+  return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+}
+
+// The final path of an open file (links resolved), as \\?\C:\… or
+// \\?\UNC\…, which also lifts the length limit of paths.
+std::optional<std::u16string> FinalPath(HANDLE h) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::nullopt;
+    if (n < buffer.size()) return FromWide(buffer.data(), n);
+    buffer.resize(n);
+  }
+}
+
+std::optional<std::u16string> FullPath(const std::u16string& path) {
+  const DWORD n = ::GetFullPathNameW(Wide(path), 0, nullptr, nullptr);
+  if (n == 0) return std::nullopt;
+  std::wstring buffer(n, L'\0');
+  const DWORD got = ::GetFullPathNameW(Wide(path), n, buffer.data(), nullptr);
+  if (got == 0 || got >= n) return std::nullopt;
+  return FromWide(buffer.data(), got);
+}
+
+// The folder of a file, by the full path of the file that the path leads to.
+class Folder {
+ public:
+  using Name = std::u16string;
+
+  explicit Folder(const std::u16string& path) { Examine(path); }
+  ~Folder() { Discard(); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  Target TargetState() const { return target_; }
+  const Name& TargetName() const { return name_; }
+
+  // Every name that may be one of ours (those that start with the file's).
+  template <class Visit>
+  void ForEachName(Visit&& visit) const {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(Wide(Full(name_ + u".*")), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      visit(FromWide(found.cFileName, wcslen(found.cFileName)));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+
+  bool RemoveIfLeft(const Name& name) const {
+    const UniqueFile left = HoldLeft(name);
+    return left.valid() && DeleteOnClose(left.get());
+  }
+
+  bool AdoptIfLeft(const Name& name) const {
+    const UniqueFile left = HoldLeft(name);
+    return left.valid() && RenameByHandle(left.get(), Full(name_), false);
+  }
+
+  // Held while this write lives: it shares the file with nobody.
+  Step Create(const Name& name) {
+    UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valid()) {
+      const DWORD error = ::GetLastError();
+      // A file being deleted, or one this process may not open, also
+      // answers "access denied": only where nothing is there has the folder
+      // refused.
+      if (error == ERROR_ACCESS_DENIED &&
+          ::GetFileAttributesW(Wide(Full(name))) != INVALID_FILE_ATTRIBUTES) {
+        return Step::Taken;
+      }
+      return StepAfter(error);
+    }
+    if (!OnDisk(h)) return Step::Failed;
+    file_ = std::move(h);
+    fileName_ = name;
+    return Step::Done;
+  }
+
+  bool Write(std::string_view bytes) const {
+    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  }
+  bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
+
+  bool TakeOver() const {
+    if ((attributes_ & kKeptAttributes) == 0) return true;
+    FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+    basic.FileAttributes = attributes_ & kKeptAttributes;
+    return ::SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof basic) != 0;
+  }
+
+  Step Move(const Name& to, bool replacing) {
+    if (!RenameByHandle(file_.get(), Full(to), replacing)) return StepAfter(::GetLastError());
+    fileName_ = replacing ? Name() : to;  // once in place, no longer ours
+    return Step::Done;
+  }
+
+  void Settle() {
+    ::FlushFileBuffers(file_.get());
+    file_.close();
+  }
+
+  void Discard() {
+    if (!fileName_.empty() && file_.valid()) DeleteOnClose(file_.get());
+    fileName_.clear();
+    file_.close();
+  }
+
+  std::optional<InPlaceFile> OpenTarget() const {
+    // No second writer meanwhile; a reader that shares writing (an indexer,
+    // a virus scanner) does not make the save fail.
+    UniqueFile h(::CreateFileW(Wide(Full(name_)), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!OnDisk(h)) return std::nullopt;
+    return InPlaceFile{std::move(h)};
+  }
+
+  void RemoveTarget() const { ::DeleteFileW(Wide(Full(name_))); }
+
+ private:
+  // Only a file on disk that may be written is replaced: a read-only file
+  // keeps the host's selection, a device would swallow the answer.
+  void Examine(const std::u16string& path) {
+    if (!UsablePath(path)) return;
+    std::optional<std::u16string> full;
+    const DWORD attr = ::GetFileAttributesW(Wide(path));
+    if (attr == INVALID_FILE_ATTRIBUTES) {
+      if (!NotFound(::GetLastError())) return;
+      full = FullPath(path);
+      target_ = Target::Missing;
+    } else {
+      // No other writer may hold the file; one that only reads, and lets
+      // others write, does not make the save fail. (Only asked: a handle
+      // kept open would stand in the way of the move.)
+      if (!UniqueFile(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+               .valid()) {
+        return;
+      }
+      const UniqueFile h(::CreateFileW(
+          Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      BY_HANDLE_FILE_INFORMATION info{};
+      if (!OnDisk(h) || NamesADevice(path) || !::GetFileInformationByHandle(h.get(), &info) ||
+          (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return;
+      }
+      attributes_ = info.dwFileAttributes;
+      full = FinalPath(h.get());
+      target_ = Target::File;
+    }
+    const size_t cut = full ? full->find_last_of(u"\\/") : std::u16string::npos;
+    if (cut == std::u16string::npos || cut + 1 == full->size()) {
+      target_ = Target::Untouchable;
+      return;
+    }
+    dir_ = full->substr(0, cut + 1);
+    name_ = full->substr(cut + 1);
+  }
+
+  std::u16string Full(const Name& name) const { return dir_ + name; }
+
+  // A new file of ours that no live write holds (a live one shares it with
+  // nobody), held now by this process; invalid otherwise.
+  UniqueFile HoldLeft(const Name& name) const {
+    UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!OnDisk(h) || !::GetFileInformationByHandle(h.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+      return UniqueFile();
+    }
+    return h;
+  }
+
+  std::u16string dir_;  // with its final separator
+  Name name_;
+  Target target_ = Target::Untouchable;
+  DWORD attributes_ = 0;  // of the old file
+  UniqueFile file_;       // the new file of this write
+  Name fileName_;         // its name of the moment; empty once in place
+};
 
 // --- the ANSI code page ---
 
@@ -273,7 +448,12 @@ PathState StatPath(const std::u16string& path) {
   if (!UsablePath(path)) return PathState::Missing;
   const DWORD attr = ::GetFileAttributesW(Wide(path));
   if (attr == INVALID_FILE_ATTRIBUTES) {
-    return NotFound(::GetLastError()) ? PathState::Missing : PathState::Unknown;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) {
+      Folder folder(path);
+      if (PutLeftAnswerInPlace(folder)) return PathState::EarlierAnswer;
+    }
+    return NotFound(error) ? PathState::Missing : PathState::Unknown;
   }
   const bool file = (attr & FILE_ATTRIBUTE_REPARSE_POINT)
                         ? LinkTargetIsFile(path)
@@ -293,24 +473,8 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t limit) {
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
-    if (!UsablePath(path)) return WriteResult::Untouched;
-    // Only a file on disk that may be written is replaced: a read-only file
-    // keeps the host's selection, a device would swallow the answer.
-    const DWORD attr = ::GetFileAttributesW(Wide(path));
-    const bool exists = attr != INVALID_FILE_ATTRIBUTES;
-    if (!exists && !NotFound(::GetLastError())) return WriteResult::Untouched;
-    if (exists && (StatPath(path) != PathState::File || (attr & FILE_ATTRIBUTE_READONLY))) {
-      return WriteResult::Untouched;
-    }
-    // A link is written through, in place: a new file would replace the link.
-    if (!exists || (attr & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-      switch (ReplaceByNewFile(path, bytes, attr)) {
-        case Beside::Replaced: return WriteResult::Written;
-        case Beside::Failed: return WriteResult::Untouched;
-        case Beside::NoRoom: break;
-      }
-    }
-    return exists ? WriteInPlace(path, bytes) : WriteResult::Untouched;
+    Folder folder(path);
+    return ReplaceFile(folder, bytes);
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }

@@ -96,6 +96,15 @@ RunResult RunProgramWatched(const std::string& program, const std::vector<std::s
                             const std::string& workDir, const RunLimits& limits) {
   const pid_t pid = Start(program, args, workDir, limits);
   if (pid < 0) return {};
+  return *AwaitProgram(pid, limits);
+}
+
+int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workDir, const RunLimits& limits) {
+  return Start(program, args, workDir, limits);
+}
+
+std::optional<RunResult> AwaitProgram(int pid, const RunLimits& limits, bool wait) {
   const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
   // Polled, with a pause that grows from 1 ms to 50 ms: short runs end
   // quickly, long ones cost little.
@@ -111,7 +120,8 @@ RunResult RunProgramWatched(const std::string& program, const std::vector<std::s
       if (killed) r.exitCode = -1;
       return r;
     }
-    if (got < 0 && errno != EINTR) return {};
+    if (got < 0 && errno != EINTR) return RunResult{};
+    if (got == 0 && !wait) return std::nullopt;
     if (got == 0 && std::chrono::steady_clock::now() >= deadline) {
       kill(pid, SIGKILL);
       killed = true;

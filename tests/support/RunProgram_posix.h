@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ struct RunResult {
 
 RunResult RunProgramWatched(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workDir, const RunLimits& limits);
+
+// The same in two halves, for a test that acts while the program runs:
+// StartProgram gives the child's pid (-1 when it could not fork), and
+// AwaitProgram waits for it under the limits; with wait false it returns
+// at once, with nullopt while the program still runs.
+int StartProgram(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workDir, const RunLimits& limits);
+std::optional<RunResult> AwaitProgram(int pid, const RunLimits& limits, bool wait = true);
 
 // Whether an unprivileged run drops to kNobodyId.
 bool RunsAsRoot();

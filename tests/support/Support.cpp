@@ -52,6 +52,17 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> LeftBeside(const std::string& path) {
+  const fs::path file = PathOf(path);
+  const std::string prefix = Utf8Of(file.filename()) + ".";
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path())) {
+    const std::string name = Utf8Of(e.path().filename());
+    if (name.compare(0, prefix.size(), prefix) == 0) left.push_back(name);
+  }
+  return left;
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

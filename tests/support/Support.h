@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,6 +23,9 @@ class TempDir {
 };
 
 std::string ReadBytes(const std::string& path);
+// The names beside the file at path that begin with its own name and a dot:
+// the new files a write makes, none of which may stay after a run.
+std::vector<std::string> LeftBeside(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::u16string FromUtf8(const std::string& s);
 // Bytes as "81 40 ", code units as their two bytes each, for readable

@@ -28,18 +28,24 @@ std::u16string ParamStr(int n);
 
 // What stands at a path (links followed). Only "not found" is Missing: any
 // other error (EIO, a share that drops for a moment, no right to look) is
-// Unknown, so that a selection that is there is never taken for none.
+// Unknown, so that a selection that is there is never taken for none. Where
+// nothing stands but a run that was ended between the last two steps of its
+// write (WriteFileBytes) left its whole new file beside the path, that file
+// is put in place first.
 enum class PathState {
-  Missing,   // nothing of that name, or no such directory
-  File,      // a regular file
-  NotAFile,  // a directory, pipe or device
-  Unknown,   // the system could not tell
+  Missing,        // nothing of that name, or no such directory
+  File,           // a regular file
+  NotAFile,       // a directory, pipe or device
+  Unknown,        // the system could not tell
+  EarlierAnswer,  // a regular file that an earlier run's write had left
+                  // beside the path, put in place just now: no selection
 };
 PathState StatPath(const std::u16string& path);
 // A regular file (links followed) exists at path; false when memory ran out.
 inline bool FileExists(const std::u16string& path) {
   try {
-    return StatPath(path) == PathState::File;
+    const PathState state = StatPath(path);
+    return state == PathState::File || state == PathState::EarlierAnswer;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -54,17 +60,21 @@ bool ReadFileBytes(const std::u16string& path, std::string& out,
 enum class WriteResult {
   Written,    // the file holds exactly the bytes
   Untouched,  // failed, and the file is as it was (or still absent)
-  Cut,        // failed, and the old bytes could not be put back
+  Cut,        // failed in place, and the old bytes could not be put back:
+              // the file is deleted where its folder allows it
 };
 // Replaces the file with bytes so that at every instant it holds either
-// its old bytes or all the new ones: they go into a new file beside it
-// ("<name>.new", which replaces any stale one), which then takes its place
-// in one step, with the old file's permissions. Where no file can be made
-// beside it (a folder the process may not write), the bytes go over the old
-// ones in place, and on a failure the old bytes are put back. A read-only
-// file, and anything that is no regular file, is not written. On POSIX a
-// file size limit (ulimit -f, a full quota) makes the write fail instead of
-// ending the process.
+// its old bytes or all the new ones: they go into a new file beside it,
+// under a name no other run uses, which then takes its place in one step
+// with the old file's permissions and attributes (on POSIX its extended
+// attributes and ACLs, and its owner when run as root). A link is followed,
+// and the file it leads to is replaced in its own folder. New files that
+// ended runs left beside it are removed. Only where the folder refuses a new
+// file or the move (no right to write it, read-only, a sticky folder and
+// another user's file) do the bytes go over the old ones in place, and on a
+// failure the old bytes are put back. A read-only file, and anything that is
+// no regular file, is not written. On POSIX a file size limit (ulimit -f, a
+// full quota) makes the write fail instead of ending the process.
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // Deletes a file (a link itself; never a directory, nor a link to one, nor
 // a read-only file, which Windows refuses to delete: on POSIX one this

@@ -1,0 +1,202 @@
+// How a file is replaced by new bytes, decided once for both platforms. Each
+// platform gives a Folder: the folder of the file, reached through its own
+// calls (platform/posix/Platform.cpp, platform/win32/Platform.cpp).
+//
+// The bytes go into a new file beside the old one, under a name no other
+// write uses ("<name>.<16 hex digits>.part"), which the write holds while it
+// lives. Once whole and synced, with the old file's permissions, the file is
+// renamed "….new" and then put in the old one's place in one step. So a new
+// file of ours that no live write holds is a whole answer when its name ends
+// in ".new", a cut one when it ends in ".part". Only where the folder refuses
+// the new file, or refuses the move (a sticky folder and another user's
+// file), do the bytes go over the old ones in place.
+//
+// A Folder gives:
+//   Name                      a name in the folder (the platform's string)
+//   TargetState()             what stands at the file's name (a link is
+//                             followed: its target's folder is the folder)
+//   TargetName()              the file's name in the folder
+//   ForEachName(visit)        calls visit(name) for every name in the folder
+//   RemoveIfLeft(name)        removes a new file that no live write holds
+//   AdoptIfLeft(name)         moves such a file to the file's name, replacing
+//                             nothing; true when it did
+//   Create(name)              makes the new file, exclusively, and holds it
+//   Write(bytes), Flush()     into the new file, from its start
+//   TakeOver()                gives the new file the old one's owner,
+//                             permissions and attributes, as far as it may
+//   Move(name, replacing)     renames the new file
+//   Settle()                  after the move into place: made durable, let go
+//   Discard()                 removes the new file, under its name of the moment
+//   OpenTarget()              the old file for OverwriteInPlace (optional)
+//   RemoveTarget()            deletes the old file
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <linecolor/platform/Platform.h>
+
+#include "platform/FileCalls.h"
+
+namespace platform {
+
+// What a step that makes or moves a file met.
+enum class Step {
+  Done,
+  Taken,    // the name is in use
+  Refused,  // the folder allows no new entry there: no right to write it,
+            // read-only or immutable, or a sticky folder and another user's file
+  Failed,   // anything else: no room, no inode, an error of the device
+};
+
+// What stands at the file's name before the write.
+enum class Target {
+  Missing,      // nothing: the write creates the file
+  File,         // a regular file this process may write
+  Untouchable,  // anything else, or a file that is read-only: left alone
+};
+
+namespace replace {
+
+inline constexpr std::string_view kPart = ".part";  // being written
+inline constexpr std::string_view kWhole = ".new";  // whole, about to take the name
+inline constexpr int kHexDigits = 16;
+// A name is taken only by a clash of random numbers or by a file put there
+// on purpose; this many in a row means something else is wrong.
+inline constexpr int kAttempts = 8;
+
+enum class Kind { NotOurs, Part, Whole };
+
+// The random part of a new file's name.
+inline uint64_t RandomId() {
+  try {
+    std::random_device random;
+    return (uint64_t{random()} << 32) ^ random();
+  } catch (const std::exception&) {  // no source of randomness: the clock
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+}
+
+// ASCII text as a name of the platform's kind.
+template <class Name>
+Name Ascii(std::string_view text) {
+  return Name(text.begin(), text.end());
+}
+
+template <class Name>
+Name NewFileName(const Name& target, uint64_t id, std::string_view suffix) {
+  std::string hex(kHexDigits, '0');
+  for (int k = kHexDigits - 1; k >= 0; --k, id >>= 4) hex[k] = "0123456789abcdef"[id & 0xF];
+  return target + Ascii<Name>("." + hex) + Ascii<Name>(suffix);
+}
+
+// Whether name is a new file of ours beside target, and which kind.
+template <class Name>
+Kind KindOf(const Name& target, const Name& name) {
+  using Char = typename Name::value_type;
+  const std::size_t idEnd = target.size() + 1 + kHexDigits;
+  if (name.size() <= idEnd || name.compare(0, target.size(), target) != 0 ||
+      name[target.size()] != Char('.')) {
+    return Kind::NotOurs;
+  }
+  for (std::size_t k = target.size() + 1; k < idEnd; ++k) {
+    const Char c = name[k];
+    if (!((c >= Char('0') && c <= Char('9')) || (c >= Char('a') && c <= Char('f')))) {
+      return Kind::NotOurs;
+    }
+  }
+  const Name suffix = name.substr(idEnd);
+  if (suffix == Ascii<Name>(kPart)) return Kind::Part;
+  if (suffix == Ascii<Name>(kWhole)) return Kind::Whole;
+  return Kind::NotOurs;
+}
+
+// The new files of ours in the folder, of the kinds asked for.
+template <class Folder>
+std::vector<typename Folder::Name> NewFiles(Folder& folder, bool wholeOnly) {
+  std::vector<typename Folder::Name> found;
+  folder.ForEachName([&](const typename Folder::Name& name) {
+    const Kind kind = KindOf(folder.TargetName(), name);
+    if (kind == Kind::Whole || (kind == Kind::Part && !wholeOnly)) found.push_back(name);
+  });
+  return found;
+}
+
+// The old file written over in place. Where even its old bytes cannot be
+// put back, it is deleted: no file is better than half of one.
+template <class Folder>
+WriteResult InPlace(Folder& folder, std::string_view bytes) {
+  WriteResult result = WriteResult::Untouched;
+  {
+    auto file = folder.OpenTarget();
+    if (!file) return WriteResult::Untouched;
+    result = OverwriteInPlace(*file, bytes);
+  }
+  if (result == WriteResult::Cut) folder.RemoveTarget();
+  return result;
+}
+
+}  // namespace replace
+
+// Replaces the file with bytes so that at every instant it holds either its
+// old bytes or all the new ones, but where the folder refuses a new file.
+template <class Folder>
+WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
+  using namespace replace;
+  const Target target = folder.TargetState();
+  if (target == Target::Untouchable) return WriteResult::Untouched;
+  const auto inPlace = [&] {
+    return target == Target::File ? InPlace(folder, bytes) : WriteResult::Untouched;
+  };
+  // What writes that no longer run left: cut ones, and whole ones whose
+  // move never came (the file is there, so they answer nothing now).
+  for (const auto& left : NewFiles(folder, false)) folder.RemoveIfLeft(left);
+
+  uint64_t id = 0;
+  Step made = Step::Taken;
+  for (int attempt = 0; attempt < kAttempts && made == Step::Taken; ++attempt) {
+    id = RandomId();
+    made = folder.Create(NewFileName(folder.TargetName(), id, kPart));
+  }
+  if (made == Step::Refused) return inPlace();
+  if (made != Step::Done) return WriteResult::Untouched;
+  if (!folder.Write(bytes) || !folder.Flush() || (target == Target::File && !folder.TakeOver()) ||
+      folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) != Step::Done) {
+    folder.Discard();
+    return WriteResult::Untouched;
+  }
+  switch (folder.Move(folder.TargetName(), true)) {
+    case Step::Done:
+      folder.Settle();
+      return WriteResult::Written;
+    case Step::Refused:
+      folder.Discard();
+      return inPlace();
+    case Step::Taken:
+    case Step::Failed:
+      break;
+  }
+  folder.Discard();
+  return WriteResult::Untouched;
+}
+
+// When nothing stands at the file's name but a write that no longer runs
+// left its whole new file beside it (it was ended between its last two
+// steps), that file takes the name, replacing nothing that came meanwhile.
+// True when it did.
+template <class Folder>
+bool PutLeftAnswerInPlace(Folder& folder) {
+  if (folder.TargetState() != Target::Missing) return false;
+  for (const auto& whole : replace::NewFiles(folder, true)) {
+    if (folder.AdoptIfLeft(whole)) return true;
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+// The shared rules of the replace (platform/Replace.h, platform/FileCalls.h)
+// on a file and a folder held in memory, whose every call can be made to
+// fail: what the file holds after each failure, on both platforms. The
+// built program meets real folders in test_replace_posix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileCalls.h"
+#include "platform/Replace.h"
+
+namespace {
+
+using platform::Step;
+using platform::Target;
+using platform::WriteResult;
+
+// A file in memory. A write stops where the file would grow beyond maxSize
+// (a full disk, a size limit); the n-th Flush or SetSize fails when
+// failFlush or failSetSize is n.
+struct MemoryFile {
+  std::string& bytes;
+  std::size_t maxSize = std::string::npos;
+  int failFlush = 0;
+  int failSetSize = 0;
+  int flushes = 0;
+  int setSizes = 0;
+
+  bool Size(uint64_t& size) const {
+    size = bytes.size();
+    return true;
+  }
+  bool ReadAt(uint64_t offset, char* to, std::size_t n) const {
+    if (offset + n > bytes.size()) return false;
+    std::copy_n(bytes.data() + offset, n, to);
+    return true;
+  }
+  std::size_t WriteAt(uint64_t offset, std::string_view b) {
+    const auto at = static_cast<std::size_t>(offset);
+    const std::size_t room = std::min(b.size(), maxSize - std::min(maxSize, at));
+    if (bytes.size() < at + room) bytes.resize(at + room, '\0');
+    std::copy_n(b.data(), room, bytes.data() + at);
+    return room;
+  }
+  bool SetSize(uint64_t size) {
+    if (++setSizes == failSetSize) return false;
+    bytes.resize(static_cast<std::size_t>(size), '\0');
+    return true;
+  }
+  bool Flush() { return ++flushes != failFlush; }
+};
+
+struct InPlaceCase {
+  const char* name;
+  std::string old;
+  std::string bytes;
+  std::size_t maxSize = std::string::npos;
+  int failFlush = 0;
+  int failSetSize = 0;
+  WriteResult result;
+  std::string after;  // what the file holds then
+};
+
+const std::string kOld = "ci 0 0 5\r\nci 1 1 5\r\nci 2 2 5\r\n";  // 30 bytes
+const std::string kShort = "hd\r\nhq\r\n";
+const std::string kLong = kOld + kOld;
+
+const InPlaceCase kInPlaceCases[] = {
+    {"shorter", kOld, kShort, std::string::npos, 0, 0, WriteResult::Written, kShort},
+    {"longer", kOld, kLong, std::string::npos, 0, 0, WriteResult::Written, kLong},
+    {"cut by a full disk", kOld, kLong, 40, 0, 0, WriteResult::Untouched, kOld},
+    // The old tail beyond the answer goes back too, not zeros.
+    {"shorter, then the sync fails", kOld, kShort, std::string::npos, 1, 0,
+     WriteResult::Untouched, kOld},
+    {"shorter, the sync after the cut fails", kOld, kShort, std::string::npos, 2, 0,
+     WriteResult::Untouched, kOld},
+    // All the old bytes are back and the file has its old length: a failing
+    // cut to that length changes nothing, so the file counts as put back.
+    {"answer stopped at the old length, the cut back fails", kOld, kLong, kOld.size(), 0, 1,
+     WriteResult::Untouched, kOld},
+    {"longer, the sync fails", kOld, kLong, std::string::npos, 1, 0, WriteResult::Untouched,
+     kOld},
+    // Nothing can be put back: the caller must not leave this to the host.
+    {"longer, the sync fails, then the cut back fails", kOld, kLong, std::string::npos, 1, 1,
+     WriteResult::Cut, kLong},
+};
+
+TEST(OverwriteInPlace, LeavesTheOldBytesOrAllTheNewOnes) {
+  for (const InPlaceCase& c : kInPlaceCases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = c.old;
+    MemoryFile file{bytes, c.maxSize, c.failFlush, c.failSetSize};
+    EXPECT_EQ(platform::OverwriteInPlace(file, c.bytes), c.result);
+    EXPECT_EQ(bytes, c.after);
+  }
+}
+
+// A folder in memory: the file (nullopt: none), and how each step that
+// makes or moves the new file answers.
+struct MemoryFolder {
+  using Name = std::string;
+  Target target = Target::File;
+  std::optional<std::string> file = kOld;
+  std::vector<Step> creates;  // the answers of Create in turn, then Done
+  Step finalMove = Step::Done;
+  int failFlush = 0;  // of the file written in place
+  int failSetSize = 0;
+  std::vector<Name> made;
+  bool discarded = false;
+  std::string written;
+
+  Target TargetState() const { return target; }
+  const Name& TargetName() const {
+    static const Name name = "JWC_TEMP.TXT";
+    return name;
+  }
+  template <class Visit>
+  void ForEachName(Visit&&) const {}
+  bool RemoveIfLeft(const Name&) { return false; }
+  bool AdoptIfLeft(const Name&) { return false; }
+  Step Create(const Name& name) {
+    made.push_back(name);
+    return made.size() <= creates.size() ? creates[made.size() - 1] : Step::Done;
+  }
+  bool Write(std::string_view b) {
+    written = b;
+    return true;
+  }
+  bool Flush() const { return true; }
+  bool TakeOver() const { return true; }
+  Step Move(const Name& to, bool replacing) {
+    if (!replacing) return Step::Done;
+    EXPECT_EQ(to, TargetName());
+    if (finalMove == Step::Done) file = written;
+    return finalMove;
+  }
+  void Settle() {}
+  void Discard() { discarded = true; }
+  std::optional<MemoryFile> OpenTarget() {
+    if (!file) return std::nullopt;
+    return MemoryFile{*file, std::string::npos, failFlush, failSetSize};
+  }
+  void RemoveTarget() { file.reset(); }
+};
+
+struct DecisionCase {
+  const char* name;
+  MemoryFolder folder;
+  WriteResult result;
+  std::optional<std::string> after;
+  bool discarded = false;  // a new file was made and then removed
+};
+
+std::vector<DecisionCase> DecisionCases() {
+  const auto folder = [](auto change) {
+    MemoryFolder f;
+    change(f);
+    return f;
+  };
+  return {
+      {"replaced", MemoryFolder{}, WriteResult::Written, kLong},
+      {"created", folder([](auto& f) { f.target = Target::Missing; f.file.reset(); }),
+       WriteResult::Written, kLong},
+      {"a read-only file, or no regular file",
+       folder([](auto& f) { f.target = Target::Untouchable; }), WriteResult::Untouched, kOld},
+      {"names taken, others tried", folder([](auto& f) { f.creates = {Step::Taken, Step::Taken}; }),
+       WriteResult::Written, kLong},
+      // No room, no inode, an error: in place would not be safe.
+      {"the new file fails", folder([](auto& f) { f.creates = {Step::Failed}; }),
+       WriteResult::Untouched, kOld},
+      {"the folder refuses the new file: in place",
+       folder([](auto& f) { f.creates = {Step::Refused}; }), WriteResult::Written, kLong},
+      {"the folder refuses the new file, and there is none to write",
+       folder([](auto& f) {
+         f.target = Target::Missing;
+         f.file.reset();
+         f.creates = {Step::Refused};
+       }),
+       WriteResult::Untouched, std::nullopt},
+      {"the folder refuses the move: in place",
+       folder([](auto& f) { f.finalMove = Step::Refused; }), WriteResult::Written, kLong, true},
+      {"the move fails", folder([](auto& f) { f.finalMove = Step::Failed; }),
+       WriteResult::Untouched, kOld, true},
+      {"in place, put back",
+       folder([](auto& f) {
+         f.creates = {Step::Refused};
+         f.failFlush = 1;
+       }),
+       WriteResult::Untouched, kOld},
+      // Only a file that could not be put back is deleted.
+      {"in place, not put back: deleted",
+       folder([](auto& f) {
+         f.creates = {Step::Refused};
+         f.failFlush = 1;
+         f.failSetSize = 1;
+       }),
+       WriteResult::Cut, std::nullopt},
+  };
+}
+
+TEST(ReplaceFile, InPlaceOnlyWhereTheFolderRefuses) {
+  for (DecisionCase& c : DecisionCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::ReplaceFile(c.folder, kLong), c.result);
+    EXPECT_EQ(c.folder.file, c.after);
+    EXPECT_EQ(c.folder.discarded, c.discarded);
+  }
+}
+
+// A name is taken by another run or by a file put there; every try has a
+// name of its own, made of the file's name, a random number and ".part".
+TEST(ReplaceFile, EachTryHasANameOfItsOwn) {
+  MemoryFolder f;
+  f.creates = {Step::Taken, Step::Taken, Step::Taken};
+  ASSERT_EQ(platform::ReplaceFile(f, kShort), WriteResult::Written);
+  ASSERT_EQ(f.made.size(), 4u);
+  for (const std::string& name : f.made) {
+    using platform::replace::Kind;
+    EXPECT_EQ(platform::replace::KindOf(f.TargetName(), name), Kind::Part) << name;
+    EXPECT_EQ(std::count(f.made.begin(), f.made.end(), name), 1) << name;
+  }
+}
+
+}  // namespace
