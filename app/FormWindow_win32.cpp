@@ -1,7 +1,6 @@
 #include "app/FormWindow_win32.h"
 
 #include <exception>
-#include <new>
 #include <string>
 
 namespace {
@@ -53,10 +52,8 @@ template <class F>
 void Deliver(HWND owner, F&& handler) {
   try {
     handler();
-  } catch (const std::bad_alloc&) {
-    ShowMessage(owner, TFailure::NoMemory);
   } catch (...) {
-    ShowMessage(owner, TFailure::Unexpected);
+    ShowMessage(owner, FailureOf(std::current_exception()));
   }
 }
 

@@ -3,9 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +11,7 @@
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
+#include "fields/Failure.h"
 #include "fields/TextCodec.h"
 
 namespace {
@@ -74,12 +73,8 @@ bool TForm1::Guarded(Step&& step) {
   try {
     step();
     return !Failed;
-  } catch (const std::bad_alloc&) {
-    Fail(TFailure::NoMemory);
-  } catch (const std::length_error&) {  // more than an array can hold
-    Fail(TFailure::NoMemory);
   } catch (...) {
-    Fail(TFailure::Unexpected);
+    Fail(FailureOf(std::current_exception()));
   }
   return false;
 }

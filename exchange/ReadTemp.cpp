@@ -23,6 +23,7 @@
 #include <linecolor/platform/Platform.h>
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
+#include "fields/Failure.h"
 #include "fields/TextCodec.h"
 
 namespace {
@@ -786,12 +787,9 @@ TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn) {
     const TTempRead r = next.ReadTempInto(fn);
     if (r == TTempRead::Read) *this = std::move(next);
     return r;
-  } catch (const std::bad_alloc&) {
-    return TTempRead::NoMemory;
-  } catch (const std::length_error&) {  // more than an array can hold
-    return TTempRead::NoMemory;
   } catch (const std::exception&) {
-    return TTempRead::Unreadable;
+    return FailureOf(std::current_exception()) == TFailure::NoMemory ? TTempRead::NoMemory
+                                                                      : TTempRead::Unreadable;
   }
 }
 

@@ -797,6 +797,31 @@ TEST(HeadlessWindow, StartUpThatFailsEndsLikeTheCancelButton) {
   EXPECT_TRUE(w.Closed());
 }
 
+// An error that escapes a handler is told as the failure it is, in the words
+// of ShowFailure, and the loop goes on as after any failed start-up.
+TEST(HeadlessWindow, ErrorThatEscapesAHandlerIsToldAsItsFailure) {
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    TFailure failure;
+  } cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, TFailure::NoMemory},
+      {"length_error", [] { throw std::length_error("too long"); }, TFailure::NoMemory},
+      {"runtime_error", [] { throw std::runtime_error("start-up failed"); },
+       TFailure::Unexpected},
+  };
+  for (const auto& c : cases) {
+    THeadlessWindow w;
+    LoggingEvents e;
+    e.window = &w;
+    w.Attach(e);
+    e.onShow = c.raise;
+    EXPECT_EQ(w.Run(), 0) << c.what;
+    EXPECT_EQ(w.Failure(), c.failure) << c.what;
+    EXPECT_EQ(e.calls, (std::vector<std::string>{"show", "cancel", "close"})) << c.what;
+  }
+}
+
 TEST(HeadlessWindow, CloseRefusedByTheHandlerKeepsTheWindowOpen) {
   THeadlessWindow w;
   LoggingEvents e;

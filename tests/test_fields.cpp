@@ -1,5 +1,6 @@
 // Field helpers: number parsing and formatting, substring helpers, character
-// tests, packing, distance, file helpers and the Escape probe.
+// tests, packing, distance, file helpers, the Escape probe and the sorting
+// of failures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,11 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <exception>
 #include <limits>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Failure.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -645,6 +650,26 @@ TEST(EscPressed, AsksTheProbeInPlace) {
   EXPECT_EQ(SetEscProbe(nullptr), &Released);
   EXPECT_FALSE(EscPressed());  // no keyboard here: never down
   SetEscProbe(before);
+}
+
+// ---------------------------------------------------------------- FailureOf
+
+TEST(FailureOf, MemoryAndLengthAreNoMemoryAllElseUnexpected) {
+  const struct {
+    const char* what;
+    std::exception_ptr error;
+    TFailure failure;
+  } cases[] = {
+      {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), TFailure::NoMemory},
+      {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()),
+       TFailure::NoMemory},
+      {"length_error", std::make_exception_ptr(std::length_error("x")), TFailure::NoMemory},
+      {"runtime_error", std::make_exception_ptr(std::runtime_error("x")), TFailure::Unexpected},
+      {"out_of_range", std::make_exception_ptr(std::out_of_range("x")), TFailure::Unexpected},
+      {"an int", std::make_exception_ptr(7), TFailure::Unexpected},
+      {"no error", std::exception_ptr(), TFailure::Unexpected},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.error), c.failure) << c.what;
 }
 
 }  // namespace
