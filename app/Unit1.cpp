@@ -20,12 +20,6 @@ constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 constexpr int32_t kDefaultPos = 50;
 
 
-// The directory part of path, trailing separator included.
-std::u16string ExtractFilePath(const std::u16string& path) {
-  const size_t cut = path.find_last_of(platform::PathDelimiters());
-  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
-}
-
 // path with the extension of its file name replaced by ext, or ext appended
 // when the file name has none.
 std::u16string ChangeFileExt(const std::u16string& path, std::u16string_view ext) {
@@ -99,9 +93,9 @@ void TForm1::StartUp() {
   // file, and the working directory, which may hold someone else's files, is
   // never used in its place.
   const std::optional<std::u16string> exe = Process.ExecutablePath();
-  const std::u16string dir = exe ? ExtractFilePath(*exe) : std::u16string();
-  AppPath = dir;
-  DatFile = dir.empty() ? std::u16string() : ChangeFileExt(*exe, u".dat");
+  const std::optional<std::u16string> dir = platform::ProgramDirectory(exe);
+  AppPath = dir.value_or(std::u16string());
+  DatFile = dir ? ChangeFileExt(*exe, u".dat") : std::u16string();
   OpenDatFile();
   Window->Minimize();
   Window->SetLabelText(u"");

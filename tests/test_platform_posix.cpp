@@ -505,6 +505,29 @@ TEST(Process, ExecutablePathIsThisProgram) {
   EXPECT_TRUE(platform::FileExists(path));
 }
 
+TEST(Process, ProgramDirectoryIsThatOfThisProgram) {
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(platform::ProgramDirectory(), path.substr(0, path.rfind(u'/') + 1));
+}
+
+TEST(Process, ProgramDirectoryOfAPathIsItsDirectoryPart) {
+  const struct {
+    std::optional<std::u16string> program;
+    std::optional<std::u16string> directory;
+  } cases[] = {
+      {u"/opt/tools/linecolor", u"/opt/tools/"},
+      {u"/linecolor", u"/"},
+      {u"/opt/a\\b", u"/opt/"},  // a backslash is part of a name here
+      {u"linecolor", std::nullopt},
+      {std::nullopt, std::nullopt},  // where the program is is unknown
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ProgramDirectory(c.program), c.directory)
+        << testsupport::ToUtf8(c.program.value_or(u"(none)"));
+  }
+}
+
 TEST(Keyboard, EscapeIsNeverDown) { EXPECT_FALSE(platform::EscapeDown()); }
 
 }  // namespace

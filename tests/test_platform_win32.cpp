@@ -222,6 +222,29 @@ TEST(Win32Process, ExecutablePathIsThisProgram) {
   EXPECT_TRUE(platform::FileExists(path));
 }
 
+TEST(Win32Process, ProgramDirectoryIsThatOfThisProgram) {
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(platform::ProgramDirectory(), path.substr(0, path.rfind(u'\\') + 1));
+}
+
+TEST(Win32Process, ProgramDirectoryOfAPathIsItsDirectoryPart) {
+  const struct {
+    std::optional<std::u16string> program;
+    std::optional<std::u16string> directory;
+  } cases[] = {
+      {u"C:\\Sorvik\\linecolor.exe", u"C:\\Sorvik\\"},
+      {u"C:/Sorvik/linecolor.exe", u"C:/Sorvik/"},
+      {u"C:linecolor.exe", u"C:"},
+      {u"linecolor.exe", std::nullopt},
+      {std::nullopt, std::nullopt},  // where the program is is unknown
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ProgramDirectory(c.program), c.directory)
+        << testsupport::ToUtf8(c.program.value_or(u"(none)"));
+  }
+}
+
 // Parameters themselves are checked end to end (test_e2e); here the ends.
 TEST(Win32Process, ParamStrOutOfRangeIsEmpty) {
   int argc = 0;

@@ -20,6 +20,18 @@ std::optional<std::u16string> ExecutablePath();
 // The characters that end a directory part of a path.
 std::u16string_view PathDelimiters();
 
+// The directory of the running program (or of the program file at the path
+// given), its separator included: where the host puts JWC_TEMP.TXT,
+// whatever the working directory. nullopt when the system cannot tell where
+// the program is (on Linux, no /proc): then no file may be touched.
+inline std::optional<std::u16string> ProgramDirectory(
+    const std::optional<std::u16string>& program = ExecutablePath()) {
+  if (!program) return std::nullopt;
+  const std::size_t cut = program->find_last_of(PathDelimiters());
+  if (cut == std::u16string::npos) return std::nullopt;
+  return program->substr(0, cut + 1);
+}
+
 // The entry hands the raw command line over once (POSIX: argv as UTF-8;
 // Windows reads its own command line and ignores these).
 void SetCommandLine(int argc, char** argv);
