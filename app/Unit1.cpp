@@ -13,6 +13,7 @@
 #include <linecolor/platform/Platform.h>
 #include "fields/Failure.h"
 #include "fields/TextCodec.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -6,9 +6,10 @@
 #include <new>
 #include <stdexcept>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
+#include "platform/LargePages.h"
 
 namespace {
 

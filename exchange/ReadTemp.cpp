@@ -20,11 +20,12 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
-#include <linecolor/platform/Platform.h>
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 #include "fields/Failure.h"
 #include "fields/TextCodec.h"
+#include "platform/Files.h"
+#include "platform/LargePages.h"
 
 namespace {
 

@@ -10,8 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/Utf.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 
 namespace {
 

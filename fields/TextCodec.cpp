@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 
 namespace {
 

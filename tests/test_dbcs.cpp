@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include <linecolor/platform/Platform.h>
+#include "platform/CodePage.h"
 #include "platform/DbcsCodec.h"
 #include "tests/support/Support.h"
 

@@ -16,6 +16,9 @@
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "tests/support/Support.h"
 
 namespace {

@@ -8,6 +8,9 @@
 #include <string>
 
 #include <linecolor/platform/Platform.h>
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/Support.h"
 

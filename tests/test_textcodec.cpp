@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "tests/support/Support.h"
 
 namespace {

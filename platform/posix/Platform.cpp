@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "platform/FileCalls.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "platform/LargePages.h"
 #include "platform/posix/Cp932.h"
 
 namespace platform {

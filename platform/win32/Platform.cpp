@@ -16,8 +16,12 @@
 #include <string_view>
 
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "platform/DbcsCodec.h"
 #include "platform/FileCalls.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "platform/LargePages.h"
 #include "platform/win32/Handles.h"
 
 namespace platform {
