@@ -12,6 +12,7 @@
 #include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
 #include "fields/Failure.h"
+#include "fields/FileHelpers.h"
 #include "fields/TextCodec.h"
 #include "platform/Files.h"
 

@@ -11,6 +11,7 @@
 #include "exchange/Settings.h"
 #include "exchange/Shape.h"
 #include "exchange/Tolerance.h"
+#include "fields/NumberForms.h"
 
 // ---------------------------------------------------------------- setters
 

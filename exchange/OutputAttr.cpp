@@ -12,6 +12,8 @@
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/LineScratch.h"
 #include "exchange/Settings.h"
+#include "fields/FileHelpers.h"
+#include "fields/NumberForms.h"
 #include "fields/TextCodec.h"
 
 namespace {

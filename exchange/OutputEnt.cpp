@@ -7,6 +7,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/Shape.h"
+#include "fields/NumberForms.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include <linecolor/fields/MyFunc.h>
 #include "exchange/Tolerance.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 
 namespace shape {
 

@@ -15,6 +15,7 @@
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/Shape.h"
+#include "fields/Escape.h"
 
 namespace {
 

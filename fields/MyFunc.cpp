@@ -10,6 +10,10 @@
 #include <string>
 #include <system_error>
 
+#include "fields/Escape.h"
+#include "fields/FileHelpers.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 #include "fields/Utf.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"

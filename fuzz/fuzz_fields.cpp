@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Texts.h"
 
 namespace {
 

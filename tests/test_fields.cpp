@@ -17,7 +17,11 @@
 #include <string>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Escape.h"
 #include "fields/Failure.h"
+#include "fields/FileHelpers.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 #include "tests/support/Support.h"
 
 namespace {

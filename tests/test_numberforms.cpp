@@ -9,6 +9,7 @@
 #include <string>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/NumberForms.h"
 #include "tests/support/Support.h"
 
 namespace {

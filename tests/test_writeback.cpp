@@ -12,6 +12,7 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Escape.h"
 #include "tests/Probe.h"
 #include "tests/support/Support.h"
 
