@@ -11,6 +11,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/LineScratch.h"
+#include "exchange/MemLinesInternal.h"
 #include "exchange/Settings.h"
 #include "fields/FileHelpers.h"
 #include "fields/NumberForms.h"
@@ -83,7 +84,7 @@ void TJGdata::SendNumLine(const char* word, std::initializer_list<double> nums,
   if (!NextMemEntry(i)) return;
   const std::string_view w(word);
   const size_t size = w.size() + (nums.size() + 1) * (1 + kNumberChars);
-  t_Mem.SetAsciiWritten(i, size, MojiCode, [&](char* o) {
+  TMemLines::TInternal::SetAsciiWritten(t_Mem, i, size, MojiCode, [&](char* o) {
     char* const start = o;
     o = std::copy(w.begin(), w.end(), o);
     for (const double v : nums) {
@@ -113,7 +114,7 @@ void TJGdata::SendWordInt(const char* word, int32_t v, TIntForm form) {
   size_t i = 0;
   if (!NextMemEntry(i)) return;
   const std::string_view w(word);
-  t_Mem.SetAsciiWritten(i, w.size() + kNumberChars, MojiCode, [&](char* o) {
+  TMemLines::TInternal::SetAsciiWritten(t_Mem, i, w.size() + kNumberChars, MojiCode, [&](char* o) {
     o = std::copy(w.begin(), w.end(), o);
     if (form == TIntForm::Decimal) return PutIntS(o, v);
     char* const digits = o;
@@ -163,12 +164,12 @@ bool TJGdata::NextMemEntry(size_t& i) {
 
 void TJGdata::SendLine(std::u16string_view s) {
   size_t i = 0;
-  if (NextMemEntry(i)) t_Mem.Set(i, s, MojiCode);
+  if (NextMemEntry(i)) TMemLines::TInternal::Set(t_Mem, i, s, MojiCode);
 }
 
 void TJGdata::SendAscii(std::string_view s) {
   size_t i = 0;
-  if (NextMemEntry(i)) t_Mem.SetAscii(i, s, MojiCode);
+  if (NextMemEntry(i)) TMemLines::TInternal::SetAscii(t_Mem, i, s, MojiCode);
 }
 
 void TJGdata::S_Opening() {
@@ -217,7 +218,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
   std::string scratch;
   const std::string_view bytes =
       n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
-             : t_Mem.Saved(n, MojiCode, scratch);
+             : TMemLines::TInternal::Saved(t_Mem, n, MojiCode, scratch);
   // No half-written answer is left for the host to read, and a file the
   // write never cut still holds the host's selection.
   return WriteFileZ(fn, bytes);

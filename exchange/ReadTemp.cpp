@@ -20,6 +20,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/MemLinesInternal.h"
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 #include "fields/Failure.h"
@@ -757,7 +758,7 @@ void TJGdata::ReserveForLines(std::string_view text) {
   });
   // A write-back answers about as many lines and bytes as it read; an
   // eighth more leaves room for the attribute lines a rule adds.
-  t_Mem.Reserve(count.bytes + count.bytes / 8, count.lines + count.lines / 8);
+  TMemLines::TInternal::Reserve(t_Mem, count.bytes + count.bytes / 8, count.lines + count.lines / 8);
 }
 
 // True when an existing file was read and its lines interpreted. Bytes that

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include "exchange/MemLinesInternal.h"
 #include "tests/support/Support.h"
 
 using namespace std::string_view_literals;
@@ -111,7 +112,7 @@ TEST(MemLines, ReservedRoomKeepsEveryLine) {
         TJGdata d;
         d.MojiCode = c.sentUtf8;
         for (size_t i = 0; i < c.lines.size(); ++i) {
-          if (i == after) d.t_Mem.Reserve(bytes, bytes / 16);
+          if (i == after) TMemLines::TInternal::Reserve(d.t_Mem, bytes, bytes / 16);
           d.SendMem(c.lines[i]);
         }
         d.MojiCode = c.savedUtf8;
@@ -233,7 +234,7 @@ TEST(MemLines, AssignAndClear) {
   EXPECT_EQ(m[2], u"\u7DDA");
   EXPECT_EQ(m[3], u"");
   std::string scratch;
-  EXPECT_EQ(m.Saved(2, false, scratch), "\x90\xFC\r\n\x90\xFC\r\n"sv);
+  EXPECT_EQ(TMemLines::TInternal::Saved(m, 2, false, scratch), "\x90\xFC\r\n\x90\xFC\r\n"sv);
   m.clear();
   EXPECT_TRUE(m.empty());
   EXPECT_EQ(m[0], u"");
@@ -248,9 +249,9 @@ TEST(MemLines, SavedWithNoLineStored) {
   };
   const Row rows[] = {
       {"never used", [](TMemLines&, bool) {}},
-      {"cleared", [](TMemLines& m, bool utf8) { m.Set(0, u"lc1", utf8); m.clear(); }},
-      {"cut to nothing", [](TMemLines& m, bool utf8) { m.Set(1, u"lc1", utf8); m.resize(0); }},
-      {"room taken only", [](TMemLines& m, bool) { m.Reserve(4096, 64); }},
+      {"cleared", [](TMemLines& m, bool utf8) { TMemLines::TInternal::Set(m, 0, u"lc1", utf8); m.clear(); }},
+      {"cut to nothing", [](TMemLines& m, bool utf8) { TMemLines::TInternal::Set(m, 1, u"lc1", utf8); m.resize(0); }},
+      {"room taken only", [](TMemLines& m, bool) { TMemLines::TInternal::Reserve(m, 4096, 64); }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -258,7 +259,7 @@ TEST(MemLines, SavedWithNoLineStored) {
       TMemLines m;
       r.prepare(m, utf8);
       std::string scratch;
-      EXPECT_EQ(m.Saved(0, utf8, scratch), utf8 ? kBom : "");
+      EXPECT_EQ(TMemLines::TInternal::Saved(m, 0, utf8, scratch), utf8 ? kBom : "");
     }
   }
 }
