@@ -14,6 +14,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/KindOutput.h"
 #include "exchange/Shape.h"
 #include "fields/Escape.h"
 
@@ -243,8 +244,9 @@ void SendOfKind(TJGdata& d, int32_t no, const TEntOverrides& o) {
     if (o.kept) return SendDimKept(d, e, o);
   }
   PutGL(d, e.att, o.a1, o.a2);
-  PutPen<Kind::kPen>(d, e, o);
-  PutZThen(d, e.att, o, [&] { Kind::kWrite(d, e); });
+  using Output = kinds::TOutput<Kind>;
+  PutPen<Output::kPen>(d, e, o);
+  PutZThen(d, e.att, o, [&] { Output::kWrite(d, e); });
 }
 
 using TSender = void (*)(TJGdata&, int32_t, const TEntOverrides&);
@@ -257,7 +259,7 @@ constexpr TSenders MakeSenders() {
   TSenders senders{};
   kinds::ForEachKind([&](auto k) {
     using Kind = decltype(k);
-    if constexpr (EveryKind || Kind::kInEntAll)
+    if constexpr (EveryKind || kinds::TOutput<Kind>::kInEntAll)
       senders[static_cast<size_t>(Kind::kCode)] = &SendOfKind<Kind>;
   });
   return senders;
