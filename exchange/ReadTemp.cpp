@@ -20,7 +20,9 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/JwwGaibuInternal.h"
 #include "exchange/MemLinesInternal.h"
+#include "exchange/ReadTemp.h"
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 #include "fields/Failure.h"
@@ -254,8 +256,10 @@ void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
 
 // One line in hand: its tokens, its count and the rule handlers. Handlers
 // take the argument of their table row (a bit, a text code, a kind ...).
-struct TJGdata::TLineReader {
+struct TLineReader {
+  using TRunning = TJGdata::TInternal::TRunning;
   TJGdata& d;
+  TRunning& w;
   const TJwwTokens& t;
   int32_t n;
 
@@ -347,10 +351,10 @@ struct TJGdata::TLineReader {
     for (int32_t k = 1; k <= last; ++k) d.RGB[static_cast<size_t>(k)] = Int(k);
   }
   void GroupName(int32_t) {
-    if (IsLayerNo(d.w_LGrp)) SetAt(d.LGrpName, d.w_LGrp, Name());
+    if (IsLayerNo(w.LGrp)) SetAt(d.LGrpName, w.LGrp, Name());
   }
   void LayerName(int32_t) {
-    SetAt(d.LayName, LayerIndex(d.w_LGrp, d.w_Lay), Name());
+    SetAt(d.LayName, LayerIndex(w.LGrp, w.Lay), Name());
   }
 
   // --- attribute lines ---
@@ -362,83 +366,83 @@ struct TJGdata::TLineReader {
   }
   void Group(int32_t) {
     const int32_t g = HexDigitAt(2);
-    d.w_LGrp = g;
-    d.w_CrvFl = false;
-    TakeFirst(d.w_FlgLGrp, d.CurLGrp, g);
+    w.LGrp = g;
+    w.CrvFl = false;
+    TakeFirst(w.FlgLGrp, d.CurLGrp, g);
     if (n >= 2) SetAt(d.LGrpStat, g, Int(1));
   }
   void Layer(int32_t) {
     const int32_t l = HexDigitAt(2);
-    d.w_Lay = l;
-    d.w_CrvFl = false;
-    TakeFirst(d.w_FlgLay, d.CurLay, l);
-    if (n >= 2) SetAt(d.LayStat, LayerIndex(d.w_LGrp, l), Int(1));
+    w.Lay = l;
+    w.CrvFl = false;
+    TakeFirst(w.FlgLay, d.CurLay, l);
+    if (n >= 2) SetAt(d.LayStat, LayerIndex(w.LGrp, l), Int(1));
   }
   void Colour(int32_t) {
     const int32_t c = StrToIntZ(Rest(2));
-    d.w_Col = c;
-    if (c == 10 && n >= 2) d.w_SlCol = Int(1);
-    d.w_CrvFl = false;
-    TakeFirst(d.w_FlgCol, d.CurCol, c);
+    w.Col = c;
+    if (c == 10 && n >= 2) w.SlCol = Int(1);
+    w.CrvFl = false;
+    TakeFirst(w.FlgCol, d.CurCol, c);
   }
   void LineType(int32_t) {
     const int32_t t = StrToIntZ(Rest(2));
-    d.w_Ltp = t;
-    d.w_CrvFl = false;
-    TakeFirst(d.w_FlgLtp, d.CurLtp, t);
+    w.Ltp = t;
+    w.CrvFl = false;
+    TakeFirst(w.FlgLtp, d.CurLtp, t);
   }
   void Width(int32_t) {
     const int32_t wd = StrToIntZ(Rest(2));
-    d.w_Wid = wd;
-    d.w_CrvFl = false;
-    TakeFirst(d.w_FlgWid, d.CurWid, wd);
+    w.Wid = wd;
+    w.CrvFl = false;
+    TakeFirst(w.FlgWid, d.CurWid, wd);
     d.WidF = true;
   }
   void Font(int32_t) {
     const std::u16string_view f = Rest(3);
-    d.w_Font = TJwwFont(f);
-    d.w_CrvFl = false;
+    w.Font = TJwwFont(f);
+    w.CrvFl = false;
     if (d.CurFont.empty()) d.CurFont.assign(f);
   }
   void TextType(int32_t) {
     const int32_t m = StrToIntZ(Rest(2));
     const bool sized = m == 0 && n >= 5;
-    d.w_Mjs = m;
-    if (sized) Take(d, 1, &TJGdata::w_MjsW, &TJGdata::w_MjsH, &TJGdata::w_MjsD, &TJGdata::w_MjsC);
-    d.w_CrvFl = false;
-    if (!d.w_FlgMjs) return;
+    w.Mjs = m;
+    if (sized) Take(w, 1, &TRunning::MjsW, &TRunning::MjsH, &TRunning::MjsD, &TRunning::MjsC);
+    w.CrvFl = false;
+    if (!w.FlgMjs) return;
     d.CurMjs = m;
     if (sized) {
-      d.CurMjsW = d.w_MjsW;
-      d.CurMjsH = d.w_MjsH;
-      d.CurMjsD = d.w_MjsD;
-      d.CurMjsC = d.w_MjsC;
+      d.CurMjsW = w.MjsW;
+      d.CurMjsH = w.MjsH;
+      d.CurMjsD = w.MjsD;
+      d.CurMjsC = w.MjsC;
     }
-    d.w_FlgMjs = false;
+    w.FlgMjs = false;
   }
   void TextBase(int32_t) {
-    const std::u16string_view w = Word();
-    const int32_t b = w.size() > 2 ? StrToIntZ(w.substr(2, 1)) : 0;
-    d.w_Mbs = settings::TextBase(b);
-    d.w_CrvFl = false;
+    const std::u16string_view word = Word();
+    const int32_t b = word.size() > 2 ? StrToIntZ(word.substr(2, 1)) : 0;
+    w.Mbs = settings::TextBase(b);
+    w.CrvFl = false;
   }
-  void AttrBit(int32_t bit) { d.w_Attr |= bit; }
+  void AttrBit(int32_t bit) { w.Attr |= bit; }
   void PointColour(int32_t) {
-    d.w_PtCol = StrToIntZ(Rest(2));
-    d.w_CrvFl = false;
+    w.PtCol = StrToIntZ(Rest(2));
+    w.CrvFl = false;
   }
   void PolylineStart(int32_t) {
-    d.w_CrvNo = settings::AddWrap(d.w_CrvNo, 1);
-    d.w_CrvFl = true;
-    d.w_DimFl = false;
+    w.CrvNo = settings::AddWrap(w.CrvNo, 1);
+    w.CrvFl = true;
+    w.DimFl = false;
   }
   void DimensionStart(int32_t) {
-    d.w_DimFl = true;
-    d.w_CrvFl = false;
+    w.DimFl = true;
+    w.CrvFl = false;
   }
   void GroupEnd(int32_t) {
-    d.w_CrvFl = false;
-    d.w_DimFl = false;
+    w.CrvFl = false;
+    w.DimFl = false;
   }
   void IndicatedPoint(int32_t) {
     int32_t sta = 0;
@@ -449,71 +453,71 @@ struct TJGdata::TLineReader {
   }
   void NextPointNo(int32_t) {
     int32_t kind = 0;
-    d.w_IPNo = StrToIntZ(NumberText(Word(), 3, kHhpSuffixes, kind));
+    w.IPNo = StrToIntZ(NumberText(Word(), 3, kHhpSuffixes, kind));
   }
 
   // --- entity lines ---
   void EndEntity() {
-    d.w_Attr = 0;
-    d.w_IPNo = 0;
-    d.w_CrvFl = false;
-    d.w_DimFl = false;
+    w.Attr = 0;
+    w.IPNo = 0;
+    w.CrvFl = false;
+    w.DimFl = false;
   }
   void Circle(int32_t) {
     using R = TJwwEntCircle;
-    Take(d.AppendEnt<kinds::Circ>(), 1, &R::cx, &R::cy, &R::cr);
+    Take(AppendEnt<kinds::Circ>(d), 1, &R::cx, &R::cy, &R::cr);
     EndEntity();
   }
   void Arc(int32_t) {
     using R = TJwwEntArc;
-    Take(d.AppendEnt<kinds::Arc>(), 1, &R::cx, &R::cy, &R::cr, &R::sa, &R::ea, &R::he, &R::ka);
+    Take(AppendEnt<kinds::Arc>(d), 1, &R::cx, &R::cy, &R::cr, &R::sa, &R::ea, &R::he, &R::ka);
     EndEntity();
   }
   // A text after its att from the running state: the fields that the
   // A_ operations fill the same way, from numbers 1 to 4 and token 5.
   void FillTextFromLine(TJwwEntText& t, int32_t code) const {
-    d.FillText(t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
+    FillText(d, t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
   }
   void Text(int32_t code) {
-    if (code == TJwwEntDim::kTextCode && d.w_DimFl) {
+    if (code == TJwwEntDim::kTextCode && w.DimFl) {
       Dimension();
     } else {
-      FillTextFromLine(d.AppendEnt<kinds::Text>(), code);
+      FillTextFromLine(AppendEnt<kinds::Text>(d), code);
     }
     EndEntity();
   }
   // The "cs" line that completes a dimension: the line held in EntSunLine
   // and the text of this line.
   void Dimension() {
-    TJwwEntDim& m = d.AppendEnt<kinds::Dim>();
+    TJwwEntDim& m = AppendEnt<kinds::Dim>(d);
     m.lin = d.EntSunLine;
     m.lin.CrvNo = 0;
-    d.GetWAttr(m.txt.att);
+    GetWAttr(d, m.txt.att);
     FillTextFromLine(m.txt, TJwwEntDim::kTextCode);
   }
   void Point(int32_t) {
-    TJwwEntPnt& r = d.AppendEnt<kinds::Pnt>();
-    r.att.Col = d.w_PtCol;
+    TJwwEntPnt& r = AppendEnt<kinds::Pnt>(d);
+    r.att.Col = w.PtCol;
     Take(r, 1, &TJwwEntPnt::px, &TJwwEntPnt::py);
     EndEntity();
   }
   void Mark(int32_t) {
     using R = TJwwEntMark;
-    R& r = d.AppendEnt<kinds::Mark>();
-    r.att.Col = d.w_PtCol;
+    R& r = AppendEnt<kinds::Mark>(d);
+    r.att.Col = w.PtCol;
     Take(r, 1, &R::px, &R::py, &R::bai, &R::ang, &R::cod);
     EndEntity();
   }
   void Block(int32_t) {
     using R = TJwwEntBlk;
-    Take(d.AppendEnt<kinds::Blk>(), 1, &R::px, &R::py, &R::nam);
+    Take(AppendEnt<kinds::Blk>(d), 1, &R::px, &R::py, &R::nam);
     EndEntity();
   }
   // A solid's record with the solid colour in force.
   template <class Kind>
   typename Kind::Record& NewSolid() {
-    auto& r = d.AppendEnt<Kind>();
-    r.Color = d.w_SlCol;
+    auto& r = AppendEnt<Kind>(d);
+    r.Color = w.SlCol;
     return r;
   }
   // given: the number of points on the line (2, 3 or 4).
@@ -557,13 +561,13 @@ struct TJGdata::TLineReader {
   // Four numbers, the line word the first: a line entity, or the line of the
   // dimension being built. Group and dimension stay as they are.
   void Coordinates(int32_t) {
-    TJwwEntLine& l = d.w_DimFl ? d.EntSunLine
-                               : d.AppendEnt<kinds::Line>();
-    if (d.w_DimFl) d.GetWAttr(l.att);
-    l.CrvNo = !d.w_DimFl && d.w_CrvFl ? d.w_CrvNo : 0;
+    TJwwEntLine& l = w.DimFl ? d.EntSunLine
+                               : AppendEnt<kinds::Line>(d);
+    if (w.DimFl) GetWAttr(d, l.att);
+    l.CrvNo = !w.DimFl && w.CrvFl ? w.CrvNo : 0;
     Take(l, 0, &TJwwEntLine::x1, &TJwwEntLine::y1, &TJwwEntLine::x2, &TJwwEntLine::y2);
-    d.w_Attr = 0;
-    d.w_IPNo = 0;
+    w.Attr = 0;
+    w.IPNo = 0;
   }
 };
 
@@ -574,7 +578,7 @@ constexpr TKindSet kDimText = Kinds({KIND_TEXT, KIND_DIM});
 
 // The rules in the order they are tried; the first whose word test and count
 // test both hold is carried out.
-const TJGdata::TLineReader::TRule TJGdata::TLineReader::kRules[] = {
+const TLineReader::TRule TLineReader::kRules[] = {
     {TWordTest::Contains, u"file=", TCountTest::None, 0, &TLineReader::FileName, 0},
     {TWordTest::Equals, u"hk", TCountTest::AtLeast, 2, &TLineReader::AxisAngle, 0},
     {TWordTest::Equals, u"hs", TCountTest::AtLeast, 17, &TLineReader::GroupScales, 0},
@@ -659,7 +663,7 @@ std::array<TRuleList, 129> RulesByFirstUnit(const Rules& rules) {
 }  // namespace
 
 template <class Unit>
-const TJGdata::TLineReader::TRule* TJGdata::TLineReader::Match(std::basic_string_view<Unit> w,
+const TLineReader::TRule* TLineReader::Match(std::basic_string_view<Unit> w,
                                                                int32_t n) {
   static const std::array<TRuleList, 129> byFirst = RulesByFirstUnit(kRules);
   const auto unit = w.empty() ? 128u : static_cast<std::make_unsigned_t<Unit>>(w[0]);
@@ -670,25 +674,20 @@ const TJGdata::TLineReader::TRule* TJGdata::TLineReader::Match(std::basic_string
   return nullptr;
 }
 
-void TJGdata::TLineReader::Apply() {
+void TLineReader::Apply() {
   if (const TRule* r = Match(Word(), n)) (this->*r->act)(r->arg);
 }
 
-void TJGdata::ReadTempLine(const std::u16string& line) {
-  TJwwTokens tokens;
-  ReadTempLine(line, tokens);
-}
-
-void TJGdata::ReadTempLine(std::u16string_view line, TJwwTokens& tokens) {
+void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
   CutTokens(line, tokens);
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
-  TLineReader{*this, tokens, tokens.n}.Apply();
+  TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n}.Apply();
 }
 
 // What the lines of a text need: how many meet each rule, and the lines and
 // bytes of those that hold anything (blank lines cost no room in the
 // answer).
-struct TJGdata::TLineCount {
+struct TLineCount {
   std::array<int64_t, std::size(TLineReader::kRules)> hits{};
   size_t lines = 0, bytes = 0;
 
@@ -722,7 +721,7 @@ constexpr size_t kHalfOnItsOwn = size_t{1} << 20;
 
 }  // namespace
 
-void TJGdata::ReserveForLines(std::string_view text) {
+void ReserveForLines(TJGdata& d, std::string_view text) {
   // Each line counts by itself: a large text is counted in two halves, the
   // second on a thread of its own.
   TLineCount count;
@@ -751,64 +750,65 @@ void TJGdata::ReserveForLines(std::string_view text) {
     for (size_t code = 0; code < bound.size(); ++code)
       if ((adds >> code) & 1u) bound[code] += hits[r];
   }
-  ReserveMore(EntNo, EntN, any);
+  ReserveMore(d.EntNo, d.EntN, any);
   kinds::ForEachKind([&](auto k) {
     using Kind = decltype(k);
-    ReserveMore(Kind::Array(*this), Kind::Count(*this), bound[Kind::kCode]);
+    ReserveMore(Kind::Array(d), Kind::Count(d), bound[Kind::kCode]);
   });
   // A write-back answers about as many lines and bytes as it read; an
   // eighth more leaves room for the attribute lines a rule adds.
-  TMemLines::TInternal::Reserve(t_Mem, count.bytes + count.bytes / 8, count.lines + count.lines / 8);
+  TMemLines::TInternal::Reserve(d.t_Mem, count.bytes + count.bytes / 8, count.lines + count.lines / 8);
 }
 
-// True when an existing file was read and its lines interpreted. Bytes that
-// are not valid in the file's encoding are replaced, so a damaged byte costs
-// one character, never the selection.
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  r_Read = ReadTempFile(fn);
-  return r_Read == TTempRead::Read;
-}
+namespace {
 
-// All or nothing: the file is read into a copy of the model, which takes
-// the model's place only when every line has been interpreted. Only "not
-// found" counts as missing; a file that is there but cannot be told apart
-// from none (an error of the check itself) is unreadable.
-TJGdata::TTempRead TJGdata::ReadTempFile(const std::u16string& fn) {
-  MojiCode = false;
-  try {
-    switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
-      case platform::PathState::Missing:
-      case platform::PathState::NotAFile:
-        return TTempRead::Missing;
-      case platform::PathState::Unknown:
-        return TTempRead::Unreadable;
-      case platform::PathState::File:
-        break;
-    }
-    TJGdata next(*this);
-    const TTempRead r = next.ReadTempInto(fn);
-    if (r == TTempRead::Read) *this = std::move(next);
-    return r;
-  } catch (const std::exception&) {
-    return FailureOf(std::current_exception()) == TFailure::NoMemory ? TTempRead::NoMemory
-                                                                      : TTempRead::Unreadable;
-  }
-}
-
-// The file's bytes are counted for room first (ANSI and UTF-8), then decoded
-// a piece of lines at a time, each piece interpreted as it comes: no text
-// of the whole file is held. All or nothing comes from OpenTempFile, which
-// reads into a copy of the model.
-TJGdata::TTempRead TJGdata::ReadTempInto(const std::u16string& fn) {
+// The lines of the file fn, which exists, interpreted into d: the bytes are
+// counted for room first (ANSI and UTF-8), then decoded a piece of lines at
+// a time, each piece interpreted as it comes, so that no text of the whole
+// file is held. Throws when memory runs out, with d half filled.
+TJGdata::TTempRead InterpretFile(TJGdata& d, const std::u16string& fn) {
   std::string bytes;
-  if (!platform::ReadFileBytes(fn, bytes)) return TTempRead::Unreadable;
+  if (!platform::ReadFileBytes(fn, bytes)) return TJGdata::TTempRead::Unreadable;
   TextEncoding encoding = TextEncoding::Ansi;
   const std::string_view text = TextBytes(bytes, encoding);
-  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8) ReserveForLines(text);
-  MojiCode = encoding == TextEncoding::Utf8;
+  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8) ReserveForLines(d, text);
+  d.MojiCode = encoding == TextEncoding::Utf8;
   TJwwTokens tokens;
   ForEachTextPiece(bytes, [&](std::u16string_view piece) {
-    ForEachLine(piece, [&](std::u16string_view line) { ReadTempLine(line, tokens); });
+    ForEachLine(piece, [&](std::u16string_view line) { InterpretLine(d, line, tokens); });
   });
-  return TTempRead::Read;
+  return TJGdata::TTempRead::Read;
+}
+
+}  // namespace
+
+// All or nothing: the file is read into a copy of the model, which takes the
+// model's place only when every line has been interpreted. Only "not found"
+// counts as missing; a file that is there but cannot be told apart from none
+// (an error of the check itself) is unreadable. Bytes that are not valid in
+// the file's encoding are replaced, so a damaged byte costs one character,
+// never the selection.
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+  MojiCode = false;
+  r_Read = [&] {
+    try {
+      switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
+        case platform::PathState::Missing:
+        case platform::PathState::NotAFile:
+          return TTempRead::Missing;
+        case platform::PathState::Unknown:
+          return TTempRead::Unreadable;
+        case platform::PathState::File:
+          break;
+      }
+      TJGdata next(*this);
+      const TTempRead r = InterpretFile(next, fn);
+      if (r == TTempRead::Read) *this = std::move(next);
+      return r;
+    } catch (const std::exception&) {
+      return FailureOf(std::current_exception()) == TFailure::NoMemory ? TTempRead::NoMemory
+                                                                        : TTempRead::Unreadable;
+    }
+  }();
+  return r_Read == TTempRead::Read;
 }

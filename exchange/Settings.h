@@ -21,6 +21,16 @@ inline int32_t AddWrap(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
+// The numbers of mode 1 of the attribute commands and setters. A colour: 0
+// and below the drawing's current one, 1..9 as they are, above 9 moved up by
+// 91. A line type: 0 and below the current one, 1..9 as they are, 10..18 up
+// by one, above that up by 12.
+int32_t MapCol(const TJGdata& d, int32_t col);
+int32_t MapLtp(const TJGdata& d, int32_t ltp);
+
+// The RGB value of colour col, 1..9 or 101..116; 0 for any other.
+int32_t ColToRGB(int32_t col);
+
 // A text's "cc" value: 0..8, anything else is 0.
 inline int32_t TextBase(int32_t mbs) { return ZeroOutside(mbs, 0, 8); }
 

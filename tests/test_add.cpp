@@ -88,7 +88,7 @@ TJwwEntAttr LastAtt(const TJGdata& d) {
 // The attribute that GetWAttr gives right now.
 TJwwEntAttr Running(TJGdata& d) {
   TJwwEntAttr at;
-  P::GetWAttr(d, at);
+  GetWAttr(d, at);
   return at;
 }
 
@@ -340,7 +340,7 @@ TEST(AddFields, RecordsTakeTheRunningAttributes) {
   d.A_Attr(2);
   d.A_PCol(8, 0);
   d.A_SCol(0xABCDEF);
-  P::IPNo(d) = 12;
+  P::W(d).IPNo = 12;
   const TJwwEntAttr run{12, 4, 11, 6, 3, 25, 2};
   TJwwEntAttr pnt = run;
   pnt.Col = 8;  // points and marks take the point colour
@@ -364,8 +364,8 @@ TEST(AddFields, RecordsTakeTheRunningAttributes) {
     EXPECT_EQ(AttOf(d, e), e.yn == KIND_PNT || e.yn == KIND_MARK ? pnt : run);
   }
   // The adders never clear the flags or the point number.
-  EXPECT_EQ(P::Attr(d), 2);
-  EXPECT_EQ(P::IPNo(d), 12);
+  EXPECT_EQ(P::W(d).Attr, 2);
+  EXPECT_EQ(P::W(d).IPNo, 12);
 
   const TJwwEntLine& l = d.EntLine[0];
   EXPECT_EQ(l.CrvNo, 0);
@@ -629,7 +629,7 @@ void SetRunning(TJGdata& d) {
   d.A_Attr(1);
   d.A_PCol(8, 0);
   d.A_SCol(77);
-  P::IPNo(d) = 5;
+  P::W(d).IPNo = 5;
 }
 
 }  // namespace
@@ -646,7 +646,7 @@ TEST(AddExplicit, NewRecordTakesEveryFieldOfAt) {
     EXPECT_EQ(LastAtt(d), kAt);
     // The running state is left as it was.
     EXPECT_EQ(Running(d), before);
-    EXPECT_EQ(P::PtCol(d), 8);
+    EXPECT_EQ(P::W(d).PtCol, 8);
   }
 }
 
@@ -789,8 +789,8 @@ TEST(AddSetters, LayerGroupAndLayerAreTakenAsGiven) {
     TJGdata d;
     d.A_LGrp(v);
     d.A_Lay(v);
-    EXPECT_EQ(P::LGrp(d), v);
-    EXPECT_EQ(P::Lay(d), v);
+    EXPECT_EQ(P::W(d).LGrp, v);
+    EXPECT_EQ(P::W(d).Lay, v);
   }
 }
 
@@ -821,16 +821,16 @@ TEST(AddSetters, ColourAndPointColour) {
     TJGdata a;
     a.CurCol = c.curCol;
     a.A_Col(c.col, c.mode);
-    EXPECT_EQ(P::Col(a), c.want);
+    EXPECT_EQ(P::W(a).Col, c.want);
     EXPECT_EQ(a.aCol, c.rgb);
-    EXPECT_EQ(P::PtCol(a), 1);
+    EXPECT_EQ(P::W(a).PtCol, 1);
 
     TJGdata p;
     p.CurCol = c.curCol;
     p.A_PCol(c.col, c.mode);
-    EXPECT_EQ(P::PtCol(p), c.want);
+    EXPECT_EQ(P::W(p).PtCol, c.want);
     EXPECT_EQ(p.aCol, c.rgb);
-    EXPECT_EQ(P::Col(p), 1);
+    EXPECT_EQ(P::W(p).Col, 1);
   }
 }
 
@@ -847,7 +847,7 @@ TEST(AddSetters, LineType) {
     TJGdata d;
     d.CurLtp = 6;
     d.A_Ltp(c.ltp, c.mode);
-    EXPECT_EQ(P::Ltp(d), c.want);
+    EXPECT_EQ(P::W(d).Ltp, c.want);
   }
 }
 
@@ -863,9 +863,9 @@ TEST(AddSetters, WidthRange) {
     SCOPED_TRACE(testing::Message() << c.wid << " cur " << c.curWid);
     TJGdata d;
     d.CurWid = c.curWid;
-    P::Wid(d) = 123;
+    P::W(d).Wid = 123;
     d.A_Wid(c.wid);
-    EXPECT_EQ(P::Wid(d), c.want);
+    EXPECT_EQ(P::W(d).Wid, c.want);
   }
 }
 
@@ -875,9 +875,9 @@ TEST(AddSetters, MbsRange) {
   } cases[] = {{0, 0}, {8, 8}, {5, 5}, {9, 0}, {-1, 0}, {INT32_MAX, 0}};
   for (const auto& c : cases) {
     TJGdata d;
-    P::Mbs(d) = 3;
+    P::W(d).Mbs = 3;
     d.A_Mbs(c.mbs);
-    EXPECT_EQ(P::Mbs(d), c.want) << c.mbs;
+    EXPECT_EQ(P::W(d).Mbs, c.want) << c.mbs;
   }
 }
 
@@ -897,7 +897,7 @@ TEST(AddSetters, FontFallsBackToTheCurrentFont) {
     TJGdata d;
     d.CurFont = c.cur;
     d.A_Font(c.fnt);
-    EXPECT_EQ(P::Font(d), c.want);
+    EXPECT_EQ(P::W(d).Font, c.want);
   }
 }
 
@@ -909,12 +909,12 @@ TEST(AddSetters, SolidColour) {
                {INT32_MIN, 0}};
   for (const auto& c : cases) {
     TJGdata d;
-    P::SlCol(d) = 42;
+    P::W(d).SlCol = 42;
     d.A_SCol(c.col);
-    EXPECT_EQ(P::SlCol(d), c.want) << c.col;
+    EXPECT_EQ(P::W(d).SlCol, c.want) << c.col;
     EXPECT_EQ(d.aSCol, c.want) << c.col;
     EXPECT_EQ(d.aCol, 0);
-    EXPECT_EQ(P::Col(d), 1);
+    EXPECT_EQ(P::W(d).Col, 1);
   }
 }
 
@@ -931,7 +931,7 @@ TEST(AddSetters, SolidColourFromComponents) {
     SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
     TJGdata d;
     d.A_SColRGB(c.r, c.g, c.b);
-    EXPECT_EQ(P::SlCol(d), c.want);
+    EXPECT_EQ(P::W(d).SlCol, c.want);
     EXPECT_EQ(d.aSCol, c.want);
   }
 }
@@ -946,9 +946,9 @@ TEST(AddSetters, AttributeBits) {
   };
   for (const auto& c : cases) {
     TJGdata d;
-    P::Attr(d) = 5;
+    P::W(d).Attr = 5;
     d.A_Attr(c.att);
-    EXPECT_EQ(P::Attr(d), c.want) << c.att;
+    EXPECT_EQ(P::W(d).Attr, c.want) << c.att;
   }
 }
 
@@ -992,13 +992,13 @@ TEST(AddSetters, TextType) {
     d.CurMjsD = 9.5;
     d.CurMjsC = 6;
     d.A_Mjs(c.mjs, c.mw, c.mh, c.md, c.col, c.mode);
-    EXPECT_EQ(P::Mjs(d), c.wantMjs);
-    EXPECT_EQ(P::MjsW(d), c.wantW);
-    EXPECT_EQ(P::MjsH(d), c.wantH);
-    EXPECT_EQ(P::MjsD(d), c.wantD);
-    EXPECT_EQ(P::MjsC(d), c.wantCol);
+    EXPECT_EQ(P::W(d).Mjs, c.wantMjs);
+    EXPECT_EQ(P::W(d).MjsW, c.wantW);
+    EXPECT_EQ(P::W(d).MjsH, c.wantH);
+    EXPECT_EQ(P::W(d).MjsD, c.wantD);
+    EXPECT_EQ(P::W(d).MjsC, c.wantCol);
     EXPECT_EQ(d.aCol, c.wantRgb);
-    EXPECT_EQ(P::Col(d), 1);  // the line colour is not the text colour
+    EXPECT_EQ(P::W(d).Col, 1);  // the line colour is not the text colour
   }
 }
 
@@ -1022,10 +1022,10 @@ TEST(AddSetters, NoSetterTouchesTheForceFlagsOrTheBuffer) {
       SCOPED_TRACE(name);
       TJGdata d;
       d.WidF = true;
-      bool* flags[] = {&P::FlgLGrp(d), &P::FlgLay(d), &P::FlgCol(d),
-                       &P::FlgLtp(d),  &P::FlgWid(d), &P::FlgMjs(d),
-                       &P::FlgMbs(d),  &P::FlgFont(d), &P::FlgPCol(d),
-                       &P::FlgSCol(d)};
+      bool* flags[] = {&P::W(d).FlgLGrp, &P::W(d).FlgLay, &P::W(d).FlgCol,
+                       &P::W(d).FlgLtp,  &P::W(d).FlgWid, &P::W(d).FlgMjs,
+                       &P::W(d).FlgMbs,  &P::W(d).FlgFont, &P::W(d).FlgPCol,
+                       &P::W(d).FlgSCol};
       for (bool* f : flags) *f = flag;
       set(d);
       for (bool* f : flags) EXPECT_EQ(*f, flag);

@@ -29,7 +29,7 @@ TEST(DataObject, DefaultsAfterCreate) {
     EXPECT_EQ(d.Mojisyu[k].C, 2);
   }
   for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], 0);
-  EXPECT_EQ(P::Font(d), u"<ＭＳ ゴシック>");
+  EXPECT_EQ(P::W(d).Font, u"<ＭＳ ゴシック>");
   EXPECT_TRUE(d.CurFont.empty());
   EXPECT_EQ(d.CurLGrp, 0);
   EXPECT_EQ(d.CurCol, 1);
@@ -49,15 +49,15 @@ TEST(DataObject, DefaultsAfterCreate) {
   EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
   EXPECT_EQ(d.EntSunLine.x2, 1.0);
   EXPECT_EQ(d.EntSunLine.y2, 0.0);
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgSCol(d) && P::FlgMjs(d));
-  EXPECT_EQ(P::PtCol(d), 1);
-  EXPECT_EQ(P::SlCol(d), 0);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgSCol && P::W(d).FlgMjs);
+  EXPECT_EQ(P::W(d).PtCol, 1);
+  EXPECT_EQ(P::W(d).SlCol, 0);
 }
 
 TEST(DataObject, GetWAttrRightAfterCreate) {
   TJGdata d;
   TJwwEntAttr at{9, 9, 9, 9, 9, 9, 9};
-  P::GetWAttr(d, at);
+  GetWAttr(d, at);
   EXPECT_EQ(at.IPNo, 0);
   EXPECT_EQ(at.LGrp, 0);
   EXPECT_EQ(at.Lay, 0);
@@ -106,8 +106,8 @@ TEST(DataObject, BlockGrowthOfArraysAndIndex) {
 
 TEST(DataObject, AppendFillsAttrFromRunningStateAndIndexKeepsOrder) {
   TJGdata d;
-  P::Col(d) = 7;
-  P::Attr(d) = 5;
+  P::W(d).Col = 7;
+  P::W(d).Attr = 5;
   auto& l0 = P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
   l0.x2 = 3;
   P::AppendEnt(d, KIND_CIRC, d.EntCirc, d.EntCircN);
@@ -133,8 +133,8 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   d.Mojisyu[3].C = 9;
   d.LayName[37] = u"Wall";
   d.CurCol = 4;
-  P::Col(d) = 8;
-  P::FlgCol(d) = false;
+  P::W(d).Col = 8;
+  P::W(d).FlgCol = false;
   P::AppendEnt(d, KIND_TEXT, d.EntText, d.EntTextN);
   d.t_Mem.assign(1000, u"x");
   d.t_MemN = 1;
@@ -145,8 +145,8 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   EXPECT_EQ(d.Mojisyu[3].C, 2);
   EXPECT_TRUE(d.LayName[37].empty());
   EXPECT_EQ(d.CurCol, 1);
-  EXPECT_EQ(P::Col(d), 1);
-  EXPECT_TRUE(P::FlgCol(d));
+  EXPECT_EQ(P::W(d).Col, 1);
+  EXPECT_TRUE(P::W(d).FlgCol);
   EXPECT_EQ(d.EntN, 0);
   EXPECT_EQ(d.EntTextN, 0);
   EXPECT_TRUE(d.EntText.empty());

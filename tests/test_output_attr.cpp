@@ -375,56 +375,56 @@ TEST(OutputAttr, StopKeepsTheStateAndEmptiesTheBuffer) {
 TEST(OutputAttr, InitRestoresOutputStateOnly) {
   TJGdata d;
   // Leave the running state as reading would.
-  P::LGrp(d) = 3;
-  P::Lay(d) = 4;
-  P::Col(d) = 5;
-  P::Ltp(d) = 6;
-  P::Wid(d) = 7;
-  P::Mjs(d) = 0;
-  P::MjsW(d) = 9;
-  P::MjsH(d) = 9;
-  P::MjsD(d) = 9;
-  P::MjsC(d) = 9;
-  P::Mbs(d) = 8;
-  P::Font(d) = u"x";
-  P::PtCol(d) = 2;
-  P::SlCol(d) = 77;
-  P::FlgLGrp(d) = P::FlgLay(d) = P::FlgCol(d) = P::FlgLtp(d) = false;
-  P::FlgWid(d) = P::FlgMjs(d) = P::FlgMbs(d) = P::FlgFont(d) = false;
-  P::FlgPCol(d) = P::FlgSCol(d) = false;
-  P::IPNo(d) = 11;
-  P::Attr(d) = 12;
-  P::CrvNo(d) = 13;
-  P::CrvFl(d) = true;
-  P::DimFl(d) = true;
+  P::W(d).LGrp = 3;
+  P::W(d).Lay = 4;
+  P::W(d).Col = 5;
+  P::W(d).Ltp = 6;
+  P::W(d).Wid = 7;
+  P::W(d).Mjs = 0;
+  P::W(d).MjsW = 9;
+  P::W(d).MjsH = 9;
+  P::W(d).MjsD = 9;
+  P::W(d).MjsC = 9;
+  P::W(d).Mbs = 8;
+  P::W(d).Font = u"x";
+  P::W(d).PtCol = 2;
+  P::W(d).SlCol = 77;
+  P::W(d).FlgLGrp = P::W(d).FlgLay = P::W(d).FlgCol = P::W(d).FlgLtp = false;
+  P::W(d).FlgWid = P::W(d).FlgMjs = P::W(d).FlgMbs = P::W(d).FlgFont = false;
+  P::W(d).FlgPCol = P::W(d).FlgSCol = false;
+  P::W(d).IPNo = 11;
+  P::W(d).Attr = 12;
+  P::W(d).CrvNo = 13;
+  P::W(d).CrvFl = true;
+  P::W(d).DimFl = true;
   d.SendMem(u"hd");
   d.S_PLineSet(1, 2, 3, 4);
 
   d.S_Init();
 
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgLay(d) && P::FlgCol(d) && P::FlgLtp(d) &&
-              P::FlgWid(d) && P::FlgMjs(d) && P::FlgMbs(d) && P::FlgFont(d) &&
-              P::FlgPCol(d) && P::FlgSCol(d));
-  EXPECT_EQ(P::LGrp(d), 0);
-  EXPECT_EQ(P::Lay(d), 0);
-  EXPECT_EQ(P::Col(d), 1);
-  EXPECT_EQ(P::Ltp(d), 1);
-  EXPECT_EQ(P::Wid(d), 0);
-  EXPECT_EQ(P::Mjs(d), 1);
-  EXPECT_EQ(P::MjsW(d), 2.0);
-  EXPECT_EQ(P::MjsH(d), 2.0);
-  EXPECT_EQ(P::MjsD(d), 0.0);
-  EXPECT_EQ(P::MjsC(d), 1);
-  EXPECT_EQ(P::Mbs(d), 0);
-  EXPECT_EQ(P::Font(d), u"<ＭＳ ゴシック>");
-  EXPECT_EQ(P::PtCol(d), 1);
-  EXPECT_EQ(P::SlCol(d), 0);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgCol && P::W(d).FlgLtp &&
+              P::W(d).FlgWid && P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont &&
+              P::W(d).FlgPCol && P::W(d).FlgSCol);
+  EXPECT_EQ(P::W(d).LGrp, 0);
+  EXPECT_EQ(P::W(d).Lay, 0);
+  EXPECT_EQ(P::W(d).Col, 1);
+  EXPECT_EQ(P::W(d).Ltp, 1);
+  EXPECT_EQ(P::W(d).Wid, 0);
+  EXPECT_EQ(P::W(d).Mjs, 1);
+  EXPECT_EQ(P::W(d).MjsW, 2.0);
+  EXPECT_EQ(P::W(d).MjsH, 2.0);
+  EXPECT_EQ(P::W(d).MjsD, 0.0);
+  EXPECT_EQ(P::W(d).MjsC, 1);
+  EXPECT_EQ(P::W(d).Mbs, 0);
+  EXPECT_EQ(P::W(d).Font, u"<ＭＳ ゴシック>");
+  EXPECT_EQ(P::W(d).PtCol, 1);
+  EXPECT_EQ(P::W(d).SlCol, 0);
   // Reading-only fields, the buffer and the segment list stay.
-  EXPECT_EQ(P::IPNo(d), 11);
-  EXPECT_EQ(P::Attr(d), 12);
-  EXPECT_EQ(P::CrvNo(d), 13);
-  EXPECT_TRUE(P::CrvFl(d));
-  EXPECT_TRUE(P::DimFl(d));
+  EXPECT_EQ(P::W(d).IPNo, 11);
+  EXPECT_EQ(P::W(d).Attr, 12);
+  EXPECT_EQ(P::W(d).CrvNo, 13);
+  EXPECT_TRUE(P::W(d).CrvFl);
+  EXPECT_TRUE(P::W(d).DimFl);
   EXPECT_EQ(Out(d), (Lines{"hd"}));
   EXPECT_EQ(d.t_PLineN, 1);
 }
@@ -464,8 +464,8 @@ TEST(OutputAttr, MapColAndMapLtp) {
       {INT_MAX, INT_MIN + 90, INT_MIN + 11},
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(P::MapCol(d, r.in), r.col) << r.in;
-    EXPECT_EQ(P::MapLtp(d, r.in), r.ltp) << r.in;
+    EXPECT_EQ(settings::MapCol(d, r.in), r.col) << r.in;
+    EXPECT_EQ(settings::MapLtp(d, r.in), r.ltp) << r.in;
   }
 }
 
@@ -489,10 +489,10 @@ TEST(OutputAttr, ColToRGBTable) {
       {INT_MIN, 0, 0, 0},   {INT_MAX, 0, 0, 0},
   };
   for (const auto& r : rows)
-    EXPECT_EQ(P::ColToRGB(d, r.col), r.r + 256 * r.g + 65536 * r.b) << r.col;
-  EXPECT_EQ(P::ColToRGB(d, 102), 255);
-  EXPECT_EQ(P::ColToRGB(d, 6), P::ColToRGB(d, 104));
-  EXPECT_EQ(P::ColToRGB(d, P::MapCol(d, 26)), 0);
+    EXPECT_EQ(settings::ColToRGB(r.col), r.r + 256 * r.g + 65536 * r.b) << r.col;
+  EXPECT_EQ(settings::ColToRGB(102), 255);
+  EXPECT_EQ(settings::ColToRGB(6), settings::ColToRGB(104));
+  EXPECT_EQ(settings::ColToRGB(settings::MapCol(d, 26)), 0);
 }
 
 // --- saving ------------------------------------------------------------------

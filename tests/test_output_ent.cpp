@@ -237,7 +237,7 @@ TEST(OutputEnt, BlocksReadBackWhole) {
     d.S_Block(1, -2.5, c.name);
     ASSERT_EQ(Out(d), Lines{c.line});
     TJGdata back;
-    P::ReadTempLine(back, d.t_Mem[0]);
+    P::ReadLine(back, d.t_Mem[0]);
     ASSERT_EQ(back.EntBlkN, 1);
     // The reader drops a tab like any control character.
     std::u16string name = c.name;
@@ -457,12 +457,12 @@ TEST(OutputEnt, EntityCommandsLeaveTheOutputStateAlone) {
   d.S_Dim(0, 0, 1, 0, 0, 0, 1, 0, u"");
   d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
   d.S_SolidO(0, 0, 2, 1, 0, 0, 1, 1);
-  EXPECT_FALSE(P::FlgCol(d));
-  EXPECT_EQ(P::Col(d), 3);
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgLay(d) && P::FlgLtp(d) && P::FlgWid(d) &&
-              P::FlgMjs(d) && P::FlgMbs(d) && P::FlgFont(d) && P::FlgPCol(d));
-  EXPECT_FALSE(P::FlgSCol(d));
-  EXPECT_EQ(P::Mjs(d), 1);
+  EXPECT_FALSE(P::W(d).FlgCol);
+  EXPECT_EQ(P::W(d).Col, 3);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgLtp && P::W(d).FlgWid &&
+              P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont && P::W(d).FlgPCol);
+  EXPECT_FALSE(P::W(d).FlgSCol);
+  EXPECT_EQ(P::W(d).Mjs, 1);
   const int32_t before = d.t_MemN;
   d.S_Col(3, 0);
   EXPECT_EQ(d.t_MemN, before);

@@ -28,7 +28,7 @@ using P = TJGdataProbe;
 using Lines = std::vector<std::u16string>;
 
 void Read(TJGdata& d, const Lines& lines) {
-  for (const std::u16string& l : lines) P::ReadTempLine(d, l);
+  for (const std::u16string& l : lines) P::ReadLine(d, l);
 }
 
 std::u16string Ascii(const std::string& s) {
@@ -89,15 +89,15 @@ TSnapshot Snap(TJGdata& d) {
   v.insert(v.end(), {double(sun.att.IPNo), double(sun.att.LGrp), double(sun.att.Lay),
                      double(sun.att.Col), double(sun.att.Ltp), double(sun.att.Wid),
                      double(sun.att.Attr), double(sun.CrvNo), sun.x1, sun.y1, sun.x2, sun.y2});
-  v.insert(v.end(), {double(P::FlgLGrp(d)), double(P::FlgLay(d)), double(P::FlgCol(d)),
-                     double(P::FlgLtp(d)), double(P::FlgWid(d)), double(P::FlgMjs(d)),
-                     double(P::IPNo(d)), double(P::LGrp(d)), double(P::Lay(d)),
-                     double(P::Col(d)), double(P::Ltp(d)), double(P::Wid(d)),
-                     double(P::Mjs(d)), P::MjsW(d), P::MjsH(d), P::MjsD(d),
-                     double(P::MjsC(d)), double(P::Mbs(d)), double(P::Attr(d)),
-                     double(P::CrvNo(d)), double(P::CrvFl(d)), double(P::DimFl(d)),
-                     double(P::PtCol(d)), double(P::SlCol(d))});
-  s.texts = {d.ZumenFile, d.CurFont, P::Font(d)};
+  v.insert(v.end(), {double(P::W(d).FlgLGrp), double(P::W(d).FlgLay), double(P::W(d).FlgCol),
+                     double(P::W(d).FlgLtp), double(P::W(d).FlgWid), double(P::W(d).FlgMjs),
+                     double(P::W(d).IPNo), double(P::W(d).LGrp), double(P::W(d).Lay),
+                     double(P::W(d).Col), double(P::W(d).Ltp), double(P::W(d).Wid),
+                     double(P::W(d).Mjs), P::W(d).MjsW, P::W(d).MjsH, P::W(d).MjsD,
+                     double(P::W(d).MjsC), double(P::W(d).Mbs), double(P::W(d).Attr),
+                     double(P::W(d).CrvNo), double(P::W(d).CrvFl), double(P::W(d).DimFl),
+                     double(P::W(d).PtCol), double(P::W(d).SlCol)});
+  s.texts = {d.ZumenFile, d.CurFont, P::W(d).Font};
   s.texts.insert(s.texts.end(), d.LGrpName.begin(), d.LGrpName.end());
   s.texts.insert(s.texts.end(), d.LayName.begin(), d.LayName.end());
   return s;
@@ -166,7 +166,7 @@ TEST(Tokens, LinesCutIntoTokens) {
     SCOPED_TRACE(c.label);
     TJGdata d;
     TJwwTokens t;
-    P::ReadTempLine(d, c.line, t);
+    InterpretLine(d, c.line, t);
     ASSERT_EQ(t.n, static_cast<int32_t>(c.tokens.size()));
     for (size_t k = 0; k < c.tokens.size(); ++k) EXPECT_EQ(t.slot[k], c.tokens[k]) << k;
     for (size_t k = c.tokens.size(); k < c.tokens.size() + 3; ++k)
@@ -177,8 +177,8 @@ TEST(Tokens, LinesCutIntoTokens) {
 TEST(Tokens, NothingOfOneLineReachesTheNext) {
   TJGdata d;
   TJwwTokens t;
-  P::ReadTempLine(d, u"a b c d e f", t);
-  P::ReadTempLine(d, u"x", t);
+  InterpretLine(d, u"a b c d e f", t);
+  InterpretLine(d, u"x", t);
   ASSERT_EQ(t.n, 1);
   EXPECT_EQ(t.slot[0], u"x");
   for (size_t k = 1; k < 8; ++k) EXPECT_TRUE(t.slot[k].empty()) << k;
@@ -206,14 +206,14 @@ TEST(Tokens, MoreThan400TokensKeepTheFirst400) {
     if (r.final_blank) line += u' ';
     TJGdata d;
     TJwwTokens t;
-    P::ReadTempLine(d, line, t);
+    InterpretLine(d, line, t);
     EXPECT_EQ(t.n, r.n);
     EXPECT_EQ(t.slot[0], u"t0");
     EXPECT_EQ(t.slot[398], u"t398");
     EXPECT_EQ(t.slot[399], r.slot399);
     EXPECT_EQ(d.EntN, 0);
     // The next line starts from clean slots.
-    P::ReadTempLine(d, u"hk 1.5", t);
+    InterpretLine(d, u"hk 1.5", t);
     EXPECT_EQ(t.n, 2);
     EXPECT_TRUE(t.slot[2].empty());
     EXPECT_TRUE(t.slot[399].empty());
@@ -238,7 +238,7 @@ TEST(Rules, LinesThatChangeNothing) {
     SCOPED_TRACE(testsupport::ToUtf8(line));
     TJGdata d;
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, line);
+    P::ReadLine(d, line);
     const TSnapshot after = Snap(d);
     EXPECT_EQ(after.nums, before.nums);
     EXPECT_EQ(after.texts, before.texts);
@@ -298,7 +298,7 @@ TEST(Header, LayerGroupScalesNeedSixteenValues) {
   for (int count : {16, 17, 15}) {
     SCOPED_TRACE(count);
     TJGdata d;
-    P::ReadTempLine(d, Numbered(u"hs", count, 0.5));
+    P::ReadLine(d, Numbered(u"hs", count, 0.5));
     for (int g = 0; g < 16; ++g)
       EXPECT_EQ(d.LGrpScale[g], count >= 16 ? (g + 1) * 0.5 : 1.0) << g;
   }
@@ -320,14 +320,14 @@ TEST(Header, TextTypeTablesNeedTenValues) {
     for (int count : {10, 11, 9}) {
       SCOPED_TRACE(testsupport::ToUtf8(r.word) + " " + std::to_string(count));
       TJGdata d;
-      P::ReadTempLine(d, Numbered(r.word, count, 4.0));
+      P::ReadLine(d, Numbered(r.word, count, 4.0));
       for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(r.get(d.Mojisyu[k]), count >= 10 ? k * 4.0 : r.before) << k;
     }
   }
   // Integers for C: a decimal point makes the value 0.
   TJGdata d;
-  P::ReadTempLine(d, u"hcc 1 2 3 4 5 6 7 8 9 1.5");
+  P::ReadLine(d, u"hcc 1 2 3 4 5 6 7 8 9 1.5");
   EXPECT_EQ(d.Mojisyu[9].C, 9);
   EXPECT_EQ(d.Mojisyu[10].C, 0);
 }
@@ -343,7 +343,7 @@ TEST(Header, RgbValues) {
     TJGdata d;
     d.RGB.fill(-1);
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, Numbered(u"hrgb", r.count, 1));
+    P::ReadLine(d, Numbered(u"hrgb", r.count, 1));
     for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], k <= r.last_set ? k : -1) << k;
     // Nothing else changed, the fields beside RGB included (value 357 is
     // odd, so a stray write shows even in a neighbouring flag).
@@ -385,8 +385,8 @@ TEST(Header, OutOfRangeRunningLayerWritesNothing) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.lgrp) + "/" + std::to_string(r.lay));
     TJGdata d;
-    P::LGrp(d) = r.lgrp;
-    P::Lay(d) = r.lay;
+    P::W(d).LGrp = r.lgrp;
+    P::W(d).Lay = r.lay;
     Read(d, {u"lgnX", u"lynY"});
     const bool group_ok = r.lgrp >= 0 && r.lgrp <= 15;
     for (int g = 0; g < 16; ++g)
@@ -395,8 +395,8 @@ TEST(Header, OutOfRangeRunningLayerWritesNothing) {
     // A status line reads its layer from the line but the group is still
     // the running one.
     if (!group_ok) {
-      P::ReadTempLine(d, u"ly3 7");
-      EXPECT_EQ(P::Lay(d), 3);
+      P::ReadLine(d, u"ly3 7");
+      EXPECT_EQ(P::W(d).Lay, 3);
       for (int32_t s : d.LayStat) EXPECT_EQ(s, 0);
     }
   }
@@ -412,10 +412,10 @@ struct TAttrRow {
 };
 
 TEST(Attributes, ValuesReadFromTheLineWord) {
-  const auto lgrp = [](TJGdata& d) { return P::LGrp(d); };
-  const auto lay = [](TJGdata& d) { return P::Lay(d); };
-  const auto col = [](TJGdata& d) { return P::Col(d); };
-  const auto mbs = [](TJGdata& d) { return P::Mbs(d); };
+  const auto lgrp = [](TJGdata& d) { return P::W(d).LGrp; };
+  const auto lay = [](TJGdata& d) { return P::W(d).Lay; };
+  const auto col = [](TJGdata& d) { return P::W(d).Col; };
+  const auto mbs = [](TJGdata& d) { return P::W(d).Mbs; };
   const std::vector<TAttrRow> rows = {
       {"lg hex upper", {u"lgA"}, lgrp, 10},
       {"lg hex lower", {u"lgf"}, lgrp, 15},
@@ -429,26 +429,26 @@ TEST(Attributes, ValuesReadFromTheLineWord) {
       {"lc negative", {u"lc-3"}, col, -3},
       {"lc bare", {u"lc"}, col, 0},
       {"lc not a number", {u"lc1x"}, col, 0},
-      {"lt", {u"lt5"}, [](TJGdata& d) { return P::Ltp(d); }, 5},
-      {"lw", {u"lw25"}, [](TJGdata& d) { return P::Wid(d); }, 25},
-      {"pn", {u"pn6"}, [](TJGdata& d) { return P::PtCol(d); }, 6},
-      {"cn", {u"cn7"}, [](TJGdata& d) { return P::Mjs(d); }, 7},
+      {"lt", {u"lt5"}, [](TJGdata& d) { return P::W(d).Ltp; }, 5},
+      {"lw", {u"lw25"}, [](TJGdata& d) { return P::W(d).Wid; }, 25},
+      {"pn", {u"pn6"}, [](TJGdata& d) { return P::W(d).PtCol; }, 6},
+      {"cn", {u"cn7"}, [](TJGdata& d) { return P::W(d).Mjs; }, 7},
       {"cc digit", {u"cc5"}, mbs, 5},
       {"cc 8", {u"cc8"}, mbs, 8},
       {"cc 9 is out of range", {u"cc4", u"cc9"}, mbs, 0},
       {"cc only the third unit", {u"cc12"}, mbs, 1},
       {"cc not a digit", {u"cc4", u"ccx"}, mbs, 0},
       {"cc bare", {u"cc4", u"cc"}, mbs, 0},
-      {"z1 and z3", {u"z1", u"z3"}, [](TJGdata& d) { return P::Attr(d); }, 5},
-      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& d) { return P::Attr(d); }, 1},
-      {"z2 z4 z5 with a token", {u"z2 x", u"z4", u"z5"}, [](TJGdata& d) { return P::Attr(d); }, 26},
+      {"z1 and z3", {u"z1", u"z3"}, [](TJGdata& d) { return P::W(d).Attr; }, 5},
+      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& d) { return P::W(d).Attr; }, 1},
+      {"z2 z4 z5 with a token", {u"z2 x", u"z4", u"z5"}, [](TJGdata& d) { return P::W(d).Attr; }, 26},
       {"lg status", {u"lg3 7"}, [](TJGdata& d) { return d.LGrpStat[3]; }, 7},
       {"lg without status", {u"lg3"}, [](TJGdata& d) { return d.LGrpStat[3]; }, 0},
       {"ly status of the running group", {u"lg2", u"ly5 9"}, [](TJGdata& d) { return d.LayStat[37]; }, 9},
-      {"lc10 sets the solid colour", {u"lc10 255"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
-      {"lc10 hex solid colour", {u"lc10 $FF00"}, [](TJGdata& d) { return P::SlCol(d); }, 0xFF00},
-      {"lc10 without a value keeps it", {u"lc10 255", u"lc10"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
-      {"other colours leave the solid colour", {u"lc9 255"}, [](TJGdata& d) { return P::SlCol(d); }, 0},
+      {"lc10 sets the solid colour", {u"lc10 255"}, [](TJGdata& d) { return P::W(d).SlCol; }, 255},
+      {"lc10 hex solid colour", {u"lc10 $FF00"}, [](TJGdata& d) { return P::W(d).SlCol; }, 0xFF00},
+      {"lc10 without a value keeps it", {u"lc10 255", u"lc10"}, [](TJGdata& d) { return P::W(d).SlCol; }, 255},
+      {"other colours leave the solid colour", {u"lc9 255"}, [](TJGdata& d) { return P::W(d).SlCol; }, 0},
   };
   for (const TAttrRow& r : rows) {
     SCOPED_TRACE(r.label);
@@ -470,27 +470,27 @@ TEST(Attributes, FirstValueGivesTheCurrentSetting) {
     int32_t after_first, after_second;
   };
   const Row rows[] = {
-      {u"lg2", u"lg5", [](TJGdata& d) { return P::LGrp(d); }, [](TJGdata& d) { return d.CurLGrp; },
-       [](TJGdata& d) -> bool& { return P::FlgLGrp(d); }, 2, 5},
-      {u"ly3", u"lyF", [](TJGdata& d) { return P::Lay(d); }, [](TJGdata& d) { return d.CurLay; },
-       [](TJGdata& d) -> bool& { return P::FlgLay(d); }, 3, 15},
-      {u"lc5", u"lc7", [](TJGdata& d) { return P::Col(d); }, [](TJGdata& d) { return d.CurCol; },
-       [](TJGdata& d) -> bool& { return P::FlgCol(d); }, 5, 7},
-      {u"lt2", u"lt4", [](TJGdata& d) { return P::Ltp(d); }, [](TJGdata& d) { return d.CurLtp; },
-       [](TJGdata& d) -> bool& { return P::FlgLtp(d); }, 2, 4},
-      {u"lw1", u"lw3", [](TJGdata& d) { return P::Wid(d); }, [](TJGdata& d) { return d.CurWid; },
-       [](TJGdata& d) -> bool& { return P::FlgWid(d); }, 1, 3},
-      {u"cn3", u"cn5", [](TJGdata& d) { return P::Mjs(d); }, [](TJGdata& d) { return d.CurMjs; },
-       [](TJGdata& d) -> bool& { return P::FlgMjs(d); }, 3, 5},
+      {u"lg2", u"lg5", [](TJGdata& d) { return P::W(d).LGrp; }, [](TJGdata& d) { return d.CurLGrp; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgLGrp; }, 2, 5},
+      {u"ly3", u"lyF", [](TJGdata& d) { return P::W(d).Lay; }, [](TJGdata& d) { return d.CurLay; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgLay; }, 3, 15},
+      {u"lc5", u"lc7", [](TJGdata& d) { return P::W(d).Col; }, [](TJGdata& d) { return d.CurCol; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgCol; }, 5, 7},
+      {u"lt2", u"lt4", [](TJGdata& d) { return P::W(d).Ltp; }, [](TJGdata& d) { return d.CurLtp; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgLtp; }, 2, 4},
+      {u"lw1", u"lw3", [](TJGdata& d) { return P::W(d).Wid; }, [](TJGdata& d) { return d.CurWid; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgWid; }, 1, 3},
+      {u"cn3", u"cn5", [](TJGdata& d) { return P::W(d).Mjs; }, [](TJGdata& d) { return d.CurMjs; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgMjs; }, 3, 5},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.first));
     TJGdata d;
-    P::ReadTempLine(d, r.first);
+    P::ReadLine(d, r.first);
     EXPECT_EQ(r.running(d), r.after_first);
     EXPECT_EQ(r.current(d), r.after_first);
     EXPECT_FALSE(r.flag(d));
-    P::ReadTempLine(d, r.second);
+    P::ReadLine(d, r.second);
     EXPECT_EQ(r.running(d), r.after_second);
     EXPECT_EQ(r.current(d), r.after_first);
   }
@@ -498,7 +498,7 @@ TEST(Attributes, FirstValueGivesTheCurrentSetting) {
 
 TEST(Attributes, WidthLineSetsWidF) {
   TJGdata d;
-  P::ReadTempLine(d, u"lw0");
+  P::ReadLine(d, u"lw0");
   EXPECT_TRUE(d.WidF);
   EXPECT_EQ(d.CurWid, 0);
 }
@@ -512,23 +512,23 @@ TEST(Attributes, TextTypeAndDirectSizes) {
          EXPECT_EQ(d.CurMjsH, 3.0);
          EXPECT_EQ(d.CurMjsD, 1.0);
          EXPECT_EQ(d.CurMjsC, 2);
-         EXPECT_EQ(P::MjsW(d), 3.0);
-         EXPECT_EQ(P::MjsD(d), 1.0);
-         EXPECT_EQ(P::MjsC(d), 2);
+         EXPECT_EQ(P::W(d).MjsW, 3.0);
+         EXPECT_EQ(P::W(d).MjsD, 1.0);
+         EXPECT_EQ(P::W(d).MjsC, 2);
        }},
       {"cn0 with three values is still cn, sizes untouched", {u"cn0 3 3 1"},
        [](TJGdata& d) {
-         EXPECT_EQ(P::Mjs(d), 0);
+         EXPECT_EQ(P::W(d).Mjs, 0);
          EXPECT_EQ(d.CurMjs, 0);
-         EXPECT_EQ(P::MjsW(d), 2.0);
+         EXPECT_EQ(P::W(d).MjsW, 2.0);
          EXPECT_EQ(d.CurMjsW, 2.0);
-         EXPECT_FALSE(P::FlgMjs(d));
+         EXPECT_FALSE(P::W(d).FlgMjs);
          EXPECT_EQ(d.EntN, 0);
        }},
       {"sizes of a type other than 0 are not read", {u"cn4 9 9 9 9"},
        [](TJGdata& d) {
          EXPECT_EQ(d.CurMjs, 4);
-         EXPECT_EQ(P::MjsW(d), 2.0);
+         EXPECT_EQ(P::W(d).MjsW, 2.0);
          EXPECT_EQ(d.CurMjsW, 2.0);
        }},
       {"a later cn0 sets only the running sizes", {u"cn3", u"cn0 4 5 6 7"},
@@ -536,10 +536,10 @@ TEST(Attributes, TextTypeAndDirectSizes) {
          EXPECT_EQ(d.CurMjs, 3);
          EXPECT_EQ(d.CurMjsW, 2.0);
          EXPECT_EQ(d.CurMjsC, 1);
-         EXPECT_EQ(P::MjsW(d), 4.0);
-         EXPECT_EQ(P::MjsH(d), 5.0);
-         EXPECT_EQ(P::MjsD(d), 6.0);
-         EXPECT_EQ(P::MjsC(d), 7);
+         EXPECT_EQ(P::W(d).MjsW, 4.0);
+         EXPECT_EQ(P::W(d).MjsH, 5.0);
+         EXPECT_EQ(P::W(d).MjsD, 6.0);
+         EXPECT_EQ(P::W(d).MjsC, 7);
        }},
   });
 }
@@ -561,9 +561,9 @@ TEST(Attributes, Fonts) {
     SCOPED_TRACE(r.label);
     TJGdata d;
     Read(d, r.lines);
-    EXPECT_EQ(P::Font(d), r.font);
+    EXPECT_EQ(P::W(d).Font, r.font);
     EXPECT_EQ(d.CurFont, r.cur);
-    EXPECT_EQ(P::Mjs(d), 1);  // not taken as a "cn" line
+    EXPECT_EQ(P::W(d).Mjs, 1);  // not taken as a "cn" line
   }
 }
 
@@ -574,7 +574,7 @@ TEST(Attributes, LeaveADimensionGoing) {
     SCOPED_TRACE(testsupport::ToUtf8(line));
     TJGdata d;
     Read(d, {u"msg", line});
-    EXPECT_TRUE(P::DimFl(d));
+    EXPECT_TRUE(P::W(d).DimFl);
   }
 }
 
@@ -711,7 +711,7 @@ TEST(Entities, TextWordCodes) {
   for (int32_t code = 0; code < 10; ++code) {
     SCOPED_TRACE(code);
     TJGdata d;
-    P::ReadTempLine(d, std::u16string(words[code]) + u" 0 0 1 0 \"a b");
+    P::ReadLine(d, std::u16string(words[code]) + u" 0 0 1 0 \"a b");
     ASSERT_EQ(d.EntTextN, 1);
     EXPECT_EQ(d.EntText[0].no, code);
     EXPECT_EQ(d.EntText[0].st, u"a b");
@@ -789,8 +789,8 @@ TEST(Entities, EachEntityLineResetsBitsAndPointNumber) {
     TJGdata d;
     Read(d, {u"z1", u"z5", u"hhp3", e});
     EXPECT_EQ(d.EntN, 1);
-    EXPECT_EQ(P::Attr(d), 0);
-    EXPECT_EQ(P::IPNo(d), 0);
+    EXPECT_EQ(P::W(d).Attr, 0);
+    EXPECT_EQ(P::W(d).IPNo, 0);
     TJwwEntAttr first;
     const TJwwEntNo& no = d.EntNo[0];
     switch (no.yn) {
@@ -899,7 +899,7 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(m.txt.cn, 1);
          EXPECT_EQ(m.txt.mw, 3.0);
          EXPECT_EQ(m.txt.att.Col, 2);
-         EXPECT_FALSE(P::DimFl(d));
+         EXPECT_FALSE(P::W(d).DimFl);
        }},
       {"the last coordinate line counts", {u"msg", u"0 0 1 0", u"0 0 7 0", u"cs 0 0 1 0 \"7"}, {{7, 0}},
        [](TJGdata& d) { ExpectLine(d.EntDim[0].lin, 0, 0, 7, 0); }},
@@ -940,17 +940,17 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(m.lin.att, (TJwwEntAttr{0, 0, 0, 3, 1, 0, 1}));
          EXPECT_EQ(m.att, (TJwwEntAttr{6, 2, 0, 4, 1, 0, 2}));
          EXPECT_EQ(m.txt.att, (TJwwEntAttr{6, 2, 0, 2, 1, 0, 2}));
-         EXPECT_EQ(P::Attr(d), 0);
-         EXPECT_EQ(P::IPNo(d), 0);
+         EXPECT_EQ(P::W(d).Attr, 0);
+         EXPECT_EQ(P::W(d).IPNo, 0);
        }},
       {"the coordinate line fills EntSunLine and resets the bits",
        {u"msg", u"z1", u"hhp2", u"1 2 3 4"}, {},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntSunLine.att, (TJwwEntAttr{2, 0, 0, 1, 1, 0, 1}));
          ExpectLine(d.EntSunLine, 1, 2, 3, 4);
-         EXPECT_EQ(P::Attr(d), 0);
-         EXPECT_EQ(P::IPNo(d), 0);
-         EXPECT_TRUE(P::DimFl(d));
+         EXPECT_EQ(P::W(d).Attr, 0);
+         EXPECT_EQ(P::W(d).IPNo, 0);
+         EXPECT_TRUE(P::W(d).DimFl);
        }},
   });
 }
@@ -1052,7 +1052,7 @@ TEST(Solids, CoincidenceWithin1e12) {
 TEST(Solids, NaNNeverCoincides) {
   const double big = StrToFloatZ(u"1e400");
   TJGdata d;
-  P::ReadTempLine(d, u"sl 1e400 0 1e400 0 5 6");
+  P::ReadLine(d, u"sl 1e400 0 1e400 0 5 6");
   ASSERT_EQ(d.EntN, 1);
   EXPECT_EQ(d.EntNo[0].yn, std::isinf(big) ? KIND_SLD3 : KIND_SLD2);
 }
@@ -1087,7 +1087,7 @@ TEST(IndicatedPoints, HpLines) {
     SCOPED_TRACE(testsupport::ToUtf8(r.line));
     TJGdata d;
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, r.line);
+    P::ReadLine(d, r.line);
     EXPECT_EQ(d.EntN, 0);
     if (r.k == 0) {
       EXPECT_EQ(Snap(d).nums, before.nums);
@@ -1126,9 +1126,9 @@ TEST(IndicatedPoints, HhpLines) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.line));
     TJGdata d;
-    P::IPNo(d) = 99;
-    P::ReadTempLine(d, r.line);
-    EXPECT_EQ(P::IPNo(d), r.ipno);
+    P::W(d).IPNo = 99;
+    P::ReadLine(d, r.line);
+    EXPECT_EQ(P::W(d).IPNo, r.ipno);
     EXPECT_EQ(d.EntN, 0);
   }
 }
@@ -1207,7 +1207,7 @@ TEST(Loading, LineBreaksAndNul) {
        [](TJGdata& d) {
          EXPECT_EQ(d.Jikukaku, 2.5);
          ASSERT_EQ(IndexOf(d), (Kinds{{2, 0}}));
-         EXPECT_EQ(P::Col(d), 0);  // "lc" cut before its value
+         EXPECT_EQ(P::W(d).Col, 0);  // "lc" cut before its value
        }},
       {"utf16le_nul.txt", false,
        [](TJGdata& d) { EXPECT_EQ(IndexOf(d), (Kinds{{2, 0}})); }},
@@ -1303,7 +1303,7 @@ TEST(Loading, MemoryThatRunsOutAnywhereReadsNothing) {
   const auto prepared = [] {
     auto d = std::make_unique<TJGdata>();
     d->A_Line(0, 0, 1, 1);
-    P::ReadTempLine(*d, u"lc5");
+    P::ReadLine(*d, u"lc5");
     return d;
   };
   const auto entities = [](const TJGdata& d) {
@@ -1341,7 +1341,7 @@ TEST(Loading, MemoryThatRunsOutAnywhereReadsNothing) {
 
 TEST(Loading, ComesOnTopOfWhatTheModelHolds) {
   TJGdata d;
-  P::ReadTempLine(d, u"lc5");
+  P::ReadLine(d, u"lc5");
   ASSERT_TRUE(d.OpenTempFile(Fixture("cp932.txt")));
   EXPECT_EQ(d.CurCol, 5);  // the file's lc3 is no longer the first
   ASSERT_TRUE(d.OpenTempFile(Fixture("cp932.txt")));

@@ -259,7 +259,7 @@ const KindCase kKindCases[] = {
      {"lg2", "lyB", "lc6", "sg 5 5 2 1 0 90 180 0.5", "lg0", "ly0"}},
     {"kind 0, 16, -1 and 99 write nothing",
      [](TJGdata& d) {
-       for (int32_t yn : {0, 16, -1, 99}) P::AddEntNo(d, yn, 0);
+       for (int32_t yn : {0, 16, -1, 99}) AddEntNo(d, yn, 0);
      },
      {"lg0", "ly0"}},
     {"empty model", [](TJGdata&) {}, {"lg0", "ly0"}},
@@ -290,9 +290,9 @@ const KindCase kKindCases[] = {
     {"index entries past the records are skipped",
      [](TJGdata& d) {
        Pnt0(d);
-       P::AddEntNo(d, KIND_PNT, 1);
-       P::AddEntNo(d, KIND_LINE, -1);
-       P::AddEntNo(d, KIND_CIRC, 0);
+       AddEntNo(d, KIND_PNT, 1);
+       AddEntNo(d, KIND_LINE, -1);
+       AddEntNo(d, KIND_CIRC, 0);
      },
      {"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0"}},
 };

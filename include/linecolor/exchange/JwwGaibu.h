@@ -5,45 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <linecolor/exchange/JwwRecords.h>
 #include <linecolor/exchange/MemLines.h>
 
-struct TJwwTokens;
-struct TJwwLineScratch;
-
 class TJGdata {
-  // Test-only peer that reads and sets the private running state.
-  friend struct TJGdataProbe;
-
- private:
-  // Running state: attributes in force while reading and adding; last values
-  // written (and force flags) while writing.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
-       w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
-       w_FlgPCol = true, w_FlgSCol = true;
-  int32_t w_IPNo = 0;
-  int32_t w_LGrp = TJwwDefaults::LGrp, w_Lay = TJwwDefaults::Lay;
-  int32_t w_Col = TJwwDefaults::Col, w_Ltp = TJwwDefaults::Ltp;
-  int32_t w_Wid = TJwwDefaults::Wid;
-  int32_t w_Mjs = TJwwDefaults::Mjs;
-  double w_MjsW = TJwwDefaults::MjsW, w_MjsH = TJwwDefaults::MjsH,
-         w_MjsD = TJwwDefaults::MjsD;
-  int32_t w_MjsC = TJwwDefaults::MjsC;
-  int32_t w_Mbs = TJwwDefaults::Mbs;
-  TJwwFont w_Font{TJwwDefaults::Font};
-  int32_t w_Attr = 0;
-  int32_t w_CrvNo = 0;
-  bool w_CrvFl = false;
-  bool w_DimFl = false;
-  int32_t w_PtCol = TJwwDefaults::PtCol;
-  int32_t w_SlCol = TJwwDefaults::SlCol;
-
  public:
   bool MojiCode = false;  // read as UTF-8 with mark; saved the same way
   double Jikukaku = 0.0;  // "hk"
@@ -318,85 +286,34 @@ class TJGdata {
   void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah,
                 double aka, double asa, double ada, double ari);
 
+  // The library's own access to the running state below: defined in
+  // exchange/JwwGaibuInternal.h, which is not installed.
+  struct TInternal;
+
  private:
-  // --- data object (JwwGaibu.cpp) ---
-  void AddEntNo(int32_t yn, int32_t no);
-  void GetWAttr(TJwwEntAttr& at);
-  // The one way to append an entity of any kind: index entry, count, block
-  // growth, and a fresh record whose att is filled from the running state.
-  // Kind is a row of the kind table (exchange/JwwKinds.h, which defines it).
-  template <class Kind>
-  typename Kind::Record& AppendEnt();
-
-  // --- reading (ReadTemp.cpp) ---
-  void ReadTempLine(const std::u16string& line);
-
-  // --- attribute commands (OutputAttr.cpp) ---
-  int32_t MapCol(int32_t col);
-  int32_t MapLtp(int32_t ltp);
-  int32_t ColToRGB(int32_t col);
-
-  // Private helpers of each concern are declared in the section below that
-  // belongs to its source file; keep each section to its own file.
-  // --- reading helpers (ReadTemp.cpp) ---
-  // The line rules, with the tokens of the line in hand; defined beside
-  // OpenTempFile.
-  struct TLineReader;
-  // Cuts line into tokens (exchange/Tokens.h), whose slots the caller keeps
-  // from line to line, and applies the line rules.
-  void ReadTempLine(std::u16string_view line, TJwwTokens& tokens);
-  // Room in EntNo and in each entity array for as many records as the
-  // lines of text (ANSI or UTF-8 bytes, no mark, no NUL) can add, so that
-  // they never move while the file is read; and in t_Mem for an answer of
-  // about the same size.
-  void ReserveForLines(std::string_view text);
-  struct TLineCount;
-  // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
-  // SendMem for a text or for an ASCII line, without a string of its own.
-  void SendLine(std::u16string_view s);
-  void SendAscii(std::string_view s);
-  // Index of the entry that the next line takes, after counting it and
-  // growing t_Mem by the block rule; false when t_MemN was set below 0.
-  bool NextMemEntry(size_t& i);
-  // "word n1 ... nk" built in the scratch line: each number in FloatToStrS form after
-  // one blank (no blank before the first when word is empty).
-  std::string& NumLine(const char* word, std::initializer_list<double> nums);
-  void SendNums(const char* word, std::initializer_list<double> nums);
-  void SendNumLine(const char* word, std::initializer_list<double> nums,
-                   const int32_t* last);
-  // The same line ending in one integer in IntToStrS form.
-  void SendNumsInt(const char* word, std::initializer_list<double> nums,
-                   int32_t last);
-  // "word" followed directly by an integer.
-  enum class TIntForm : uint8_t { Decimal, Hex };
-  void SendWordInt(const char* word, int32_t v, TIntForm form = TIntForm::Decimal);
-  // The number line, then a blank and the text: after a double quote
-  // (texts, dimension values, names that need it) when quoted.
-  void SendNumsText(const char* word, std::initializer_list<double> nums,
-                    std::u16string_view text, bool quoted = true);
-  // "prefix" followed directly by text (comments, fonts).
-  void SendPrefixed(std::u16string_view prefix, std::u16string_view text);
-  // The rule of the attribute commands: "word" v is written unless v equals
-  // last, the value last written, and neither force nor due is up; then v
-  // becomes last and force drops. True when the line was written.
-  bool SendChanged(const char* word, int32_t v, int32_t& last, bool& force,
-                   TIntForm form = TIntForm::Decimal, bool due = false);
-  // Lines are built there and copied into t_Mem (exchange/LineScratch.h).
-  // The copy that OpenTempFile reads into shares it; only one writes.
-  std::shared_ptr<TJwwLineScratch> o_Scratch;
-  // --- A_ helpers (AddEnt.cpp) ---
-  // Explicit-attribute form of an adder: runs the plain adder and, when it
-  // appended a record of Kind, gives that record the attribute at; returns it.
-  template <class Kind, class Add>
-  typename Kind::Record* AddWithAttr(const TJwwEntAttr& at, Add&& add);
-  // Text fields of A_Text and of the text part of A_Dim, att.Col included.
-  void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
-                double y2, std::u16string_view st);
-  // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
+  // The running state: the attributes in force while reading and adding;
+  // the last values written, and their force flags, while writing.
+  struct TRunning {
+    bool FlgLGrp = true, FlgLay = true, FlgCol = true, FlgLtp = true, FlgWid = true,
+         FlgMjs = true, FlgMbs = true, FlgFont = true, FlgPCol = true, FlgSCol = true;
+    int32_t IPNo = 0;
+    int32_t LGrp = TJwwDefaults::LGrp, Lay = TJwwDefaults::Lay;
+    int32_t Col = TJwwDefaults::Col, Ltp = TJwwDefaults::Ltp;
+    int32_t Wid = TJwwDefaults::Wid;
+    int32_t Mjs = TJwwDefaults::Mjs;
+    double MjsW = TJwwDefaults::MjsW, MjsH = TJwwDefaults::MjsH, MjsD = TJwwDefaults::MjsD;
+    int32_t MjsC = TJwwDefaults::MjsC;
+    int32_t Mbs = TJwwDefaults::Mbs;
+    TJwwFont Font{TJwwDefaults::Font};
+    int32_t Attr = 0;
+    int32_t CrvNo = 0;
+    bool CrvFl = false;
+    bool DimFl = false;
+    int32_t PtCol = TJwwDefaults::PtCol;
+    int32_t SlCol = TJwwDefaults::SlCol;
+  };
+  TRunning w;
   TTempRead r_Read = TTempRead::Missing;
-  TTempRead ReadTempFile(const std::u16string& fn);
-  // Reads the existing file fn into this model; throws when memory runs out.
-  TTempRead ReadTempInto(const std::u16string& fn);
   // OpenTempFile reads into a copy of the model and puts it in place only
   // when all went well.
   TJGdata(const TJGdata&) = default;

@@ -85,18 +85,3 @@ std::span<const typename Kind::Record> InUse(const TJGdata& d) {
 }
 
 }  // namespace kinds
-
-// Appending an entity of a kind: index entry, count, block growth, and a
-// fresh record whose att is filled from the running state.
-template <class Kind>
-typename Kind::Record& TJGdata::AppendEnt() {
-  int32_t& count = Kind::Count(*this);
-  auto& arr = Kind::Array(*this);
-  AddEntNo(Kind::kCode, count);
-  ++count;
-  GrowBlock(arr, count);
-  auto& r = arr[static_cast<size_t>(count) - 1];
-  r = typename Kind::Record{};
-  GetWAttr(r.att);
-  return r;
-}
