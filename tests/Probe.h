@@ -10,7 +10,8 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include "exchange/JwwGaibuInternal.h"
-#include "exchange/ReadTemp.h"
+#include "exchange/LineRules.h"
+#include "exchange/RoomCount.h"
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 

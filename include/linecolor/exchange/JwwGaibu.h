@@ -96,7 +96,7 @@ class TJGdata {
   // before are still suppressed after it. S_EntAll and S_EntAllp call it
   // when Escape is held.
   void StopJwwGaibu();
-  // --- reading (ReadTemp.cpp) ---
+  // --- reading (LoadTemp.cpp) ---
   // Reads the exchange file fn into the model: UTF-8 or UTF-16 with a mark,
   // else the ANSI code page; MojiCode records UTF-8 for the answer. All or
   // nothing: false when fn is missing, cannot be read or memory runs out

@@ -1,131 +1,25 @@
-// Reading JWC_TEMP.TXT into the model: loading and encoding, the tokens of a
-// line, and the ordered rules that turn a line into settings or entities.
+// The reading rules: the ordered table of (word test, count test, handler)
+// that turns a line of the exchange file into settings or entities, and the
+// handlers that carry them out on the model.
+#include "exchange/LineRules.h"
+
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <exception>
-#include <future>
+#include <cstddef>
 #include <initializer_list>
-#include <new>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/JwwGaibuInternal.h"
-#include "exchange/MemLinesInternal.h"
-#include "exchange/ReadTemp.h"
 #include "exchange/Settings.h"
-#include "exchange/Tokens.h"
-#include "fields/Failure.h"
-#include "fields/TextCodec.h"
-#include "platform/Files.h"
-#include "platform/LargePages.h"
+#include "exchange/SolidCorners.h"
 
 namespace {
-
-constexpr int32_t kSlots = TJwwTokens::kSlots;
-
-// Units the scan treats specially: control characters everywhere, and in the
-// leading part the blank, the double quote and "=". Everything else, the
-// half-width katakana and both halves of a surrogate pair included, goes into
-// the current slot unchanged, so a pair is never split. All of them are
-// ASCII, and no byte of a multi-byte UTF-8 or CP932 character is one of
-// them, so the scan reads the bytes of such a line as it reads its text.
-template <class Unit>
-constexpr bool IsSpecial(Unit unit, bool lead) {
-  const auto c = static_cast<std::make_unsigned_t<Unit>>(unit);
-  return c < 0x20 || (lead && (c == ' ' || c == '"' || c == '='));
-}
-
-// How far a scan goes: the whole line, or only as far as the rules that add
-// entities can tell lines apart. None of them asks for more than 9 tokens,
-// and once the leading part ends the count is settled (and a line whose
-// word is still open there has n = 1, which no such rule takes); so the
-// count stops at kSettledCount, and the word may stay unfinished.
-enum class TScan : uint8_t { Whole, Count };
-constexpr int32_t kSettledCount = 10;
-
-// Cuts line into tokens, handing each piece of token k to put(k, piece), and
-// returns the token count n. A line with more than 400 tokens keeps its
-// first 400 exactly, drops the rest and has n = 400. No count test asks for
-// more than 17 tokens, so every rule decides as it would with unlimited
-// slots, and no value a rule reads lies beyond token 356; only a name line
-// of that length loses its tail.
-template <class Unit, class Put>
-int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put, TScan scan = TScan::Whole) {
-  int32_t cur = 0;      // kSlots once the slots are full: the rest is dropped
-  bool filled = false;  // the current token holds something
-  bool lead = true;
-  const auto piece = [&](std::basic_string_view<Unit> part) {
-    if (cur < kSlots) put(cur, part);
-    filled = true;
-  };
-  size_t i = 0;
-  while (i < line.size()) {
-    if (scan == TScan::Count && (!lead || cur >= kSettledCount)) break;
-    const Unit c = line[i];
-    if (!IsSpecial(c, lead)) {
-      size_t j = i + 1;
-      while (j < line.size() && !IsSpecial(line[j], lead)) ++j;
-      piece(line.substr(i, j - i));
-      i = j;
-      continue;
-    }
-    if (lead && c == '"') {
-      lead = false;
-    } else if (lead && c == '=') {
-      piece(line.substr(i, 1));
-      lead = false;
-    } else if (lead && (c == ' ' || c == '\t')) {
-      if (cur < kSlots && filled) {
-        ++cur;
-        filled = false;
-      }
-    }  // any other control character is dropped
-    ++i;
-  }
-  return std::min(cur, kSlots - 1) + 1;
-}
-
-// The tokens of line in the slots; the slots used by the previous line
-// (t.n of them) are emptied first. A token of one piece, or of pieces that
-// follow one another in the line, is a view of the line; one whose pieces
-// have a dropped character between them is copied into t.joined.
-void CutTokens(std::u16string_view line, TJwwTokens& t) {
-  for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)] = {};
-  t.joined.clear();
-  t.joins.clear();
-  t.n = ScanTokens(line, [&](int32_t k, std::u16string_view part) {
-    std::u16string_view& s = t.slot[static_cast<size_t>(k)];
-    if (!t.joins.empty() && t.joins.back().slot == k) {
-      t.joined.append(part);
-    } else if (s.empty()) {
-      s = part;
-    } else if (s.data() + s.size() == part.data()) {
-      s = std::u16string_view(s.data(), s.size() + part.size());
-    } else {
-      t.joins.push_back({k, t.joined.size()});
-      t.joined.append(s);
-      t.joined.append(part);
-    }
-  });
-  // The views into t.joined only now that it has stopped growing.
-  const std::u16string_view joined = t.joined;
-  for (size_t j = 0; j < t.joins.size(); ++j) {
-    const size_t from = t.joins[j].from;
-    const size_t to = j + 1 < t.joins.size() ? t.joins[j + 1].from : joined.size();
-    t.slot[static_cast<size_t>(t.joins[j].slot)] = joined.substr(from, to - from);
-  }
-}
 
 // Sets table[i] when i lies inside the table; a running layer group or layer
 // set out of range before reading must not reach outside it.
@@ -170,41 +64,6 @@ std::u16string_view NumberText(std::u16string_view word, size_t from,
   return rest;
 }
 
-struct TPt {
-  double x = 0, y = 0;
-};
-
-// Corners of "sl" solids coincide within 1e-12 on both axes (not the 1e-10
-// of the output side); a NaN never coincides, which the comparisons give by
-// themselves.
-bool SlCoincide(TPt a, TPt b) {
-  return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
-}
-
-// The corners an "sl" line keeps: how many and which of P1..P4 (0-based).
-struct TSlCorners {
-  int32_t count;
-  std::array<int32_t, 4> pick;
-};
-
-// given is the number of points on the line: 2 (n = 5), 3 (n = 7) or 4.
-TSlCorners PickSlCorners(const std::array<TPt, 4>& p, int32_t given) {
-  const auto co = [&p](int a, int b) { return SlCoincide(p[a], p[b]); };
-  if (given == 2) return {2, {0, 1}};
-  if (given == 3) {
-    if (co(0, 1)) return {2, {0, 2}};
-    if (co(1, 2)) return {2, {0, 1}};
-    return {3, {0, 1, 2}};
-  }
-  if (co(0, 1) && co(0, 2)) return {2, {0, 3}};
-  if (co(1, 2) && co(1, 3)) return {2, {0, 1}};
-  if (co(0, 1) && co(2, 3)) return {2, {0, 2}};
-  if (co(3, 0) || co(3, 1) || co(3, 2)) return {3, {0, 1, 2}};
-  if (co(2, 0) || co(2, 1)) return {3, {0, 1, 3}};
-  if (co(1, 0)) return {3, {0, 2, 3}};
-  return {4, {0, 1, 2, 3}};
-}
-
 enum class TWordTest : uint8_t { Equals, BeginsWith, Contains, Any };
 enum class TCountTest : uint8_t { None, AtLeast, Exactly };
 
@@ -235,27 +94,28 @@ bool CountFits(TCountTest t, int32_t count, int32_t n) {
   return false;
 }
 
-// A set of kind codes, bit 1 << code each.
-using TKindSet = uint16_t;
+// The set of the kind codes given.
 constexpr TKindSet Kinds(std::initializer_list<int32_t> codes) {
   TKindSet set = 0;
   for (const int32_t c : codes) set = static_cast<TKindSet>(set | (1u << c));
   return set;
 }
 
-template <class T>
-void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
-  if (more == 0) return;
-  const int64_t want = std::max<int64_t>(count, 0) + more + 999;
-  if (static_cast<int64_t>(v.capacity()) >= want) return;
-  v.reserve(static_cast<size_t>(want));
-  platform::AdviseLargePages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
-}
+struct TLineReader;
 
-}  // namespace
+// A row of the table. The handler act takes the argument of its row (a bit,
+// a text code, a kind ...).
+struct TRule {
+  TWordTest wordTest;
+  std::u16string_view word;
+  TCountTest countTest;
+  int32_t count;
+  void (TLineReader::*act)(int32_t);
+  int32_t arg;
+  TKindSet adds = 0;  // the kinds whose records act may append
+};
 
-// One line in hand: its tokens, its count and the rule handlers. Handlers
-// take the argument of their table row (a bit, a text code, a kind ...).
+// One line in hand: its tokens, its count and the rule handlers.
 struct TLineReader {
   using TRunning = TJGdata::TInternal::TRunning;
   TJGdata& d;
@@ -263,21 +123,6 @@ struct TLineReader {
   const TJwwTokens& t;
   int32_t n;
 
-  struct TRule {
-    TWordTest wordTest;
-    std::u16string_view word;
-    TCountTest countTest;
-    int32_t count;
-    void (TLineReader::*act)(int32_t);
-    int32_t arg;
-    TKindSet adds = 0;  // the kinds whose records act may append
-  };
-  static const TRule kRules[];
-
-  // The first rule whose word test and count test both hold for a line of
-  // this word and token count, or null; w holds UTF-16 units or bytes.
-  template <class Unit>
-  static const TRule* Match(std::basic_string_view<Unit> w, int32_t n);
   void Apply();
 
   // --- tokens and values ---
@@ -286,8 +131,8 @@ struct TLineReader {
   std::u16string_view Word() const { return t.slot[0]; }
   // The line word without its first `from` units.
   std::u16string_view Rest(size_t from) const {
-    const std::u16string_view w = Word();
-    return from < w.size() ? w.substr(from) : std::u16string_view{};
+    const std::u16string_view word = Word();
+    return from < word.size() ? word.substr(from) : std::u16string_view{};
   }
   double Num(int32_t k) const { return StrToFloatZ(Tok(k)); }
   int32_t Int(int32_t k) const { return StrToIntZ(Tok(k)); }
@@ -306,9 +151,9 @@ struct TLineReader {
   }
   // "lg" / "ly": the third unit as a hexadecimal digit, 0 for anything else.
   int32_t HexDigitAt(size_t i) const {
-    const std::u16string_view w = Word();
-    if (i >= w.size()) return 0;
-    const char16_t s[2] = {u'$', w[i]};
+    const std::u16string_view word = Word();
+    if (i >= word.size()) return 0;
+    const char16_t s[2] = {u'$', word[i]};
     return StrToIntZ(std::u16string_view(s, 2));
   }
   // Name of an "lgn" / "lyn" line: the line word after its prefix, then each
@@ -571,14 +416,12 @@ struct TLineReader {
   }
 };
 
-namespace {
 constexpr TKindSet kText = Kinds({KIND_TEXT});
 constexpr TKindSet kDimText = Kinds({KIND_TEXT, KIND_DIM});
-}  // namespace
 
 // The rules in the order they are tried; the first whose word test and count
 // test both hold is carried out.
-const TLineReader::TRule TLineReader::kRules[] = {
+constexpr TRule kRules[] = {
     {TWordTest::Contains, u"file=", TCountTest::None, 0, &TLineReader::FileName, 0},
     {TWordTest::Equals, u"hk", TCountTest::AtLeast, 2, &TLineReader::AxisAngle, 0},
     {TWordTest::Equals, u"hs", TCountTest::AtLeast, 17, &TLineReader::GroupScales, 0},
@@ -638,7 +481,19 @@ const TLineReader::TRule TLineReader::kRules[] = {
     {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0, Kinds({KIND_LINE})},
 };
 
-namespace {
+// The count for room stops once kSettledCount tokens have begun, and leaves
+// the word of a line unfinished where its leading part ends (exchange/
+// Tokens.h). It tells the lines that add entities apart only while no rule
+// that adds entities needs more than kSettledCount - 1 (9) tokens, and none
+// takes a line of one token.
+constexpr bool AddingRulesSettledBy(int32_t settled) {
+  for (const TRule& r : kRules) {
+    if (r.adds == 0) continue;
+    if (r.countTest == TCountTest::None || r.count < 2 || r.count >= settled) return false;
+  }
+  return true;
+}
+static_assert(AddingRulesSettledBy(kSettledCount));
 
 // The rules a line word can meet, by its first unit (ASCII; one list for
 // everything else and for the empty word), in the order of kRules: those
@@ -660,16 +515,16 @@ std::array<TRuleList, 129> RulesByFirstUnit(const Rules& rules) {
   return lists;
 }
 
-}  // namespace
 
+// The first rule whose word test and count test both hold for a line of
+// this word and token count, or null; word holds UTF-16 units or bytes.
 template <class Unit>
-const TLineReader::TRule* TLineReader::Match(std::basic_string_view<Unit> w,
-                                                               int32_t n) {
+const TRule* Match(std::basic_string_view<Unit> word, int32_t n) {
   static const std::array<TRuleList, 129> byFirst = RulesByFirstUnit(kRules);
-  const auto unit = w.empty() ? 128u : static_cast<std::make_unsigned_t<Unit>>(w[0]);
+  const auto unit = word.empty() ? 128u : static_cast<std::make_unsigned_t<Unit>>(word[0]);
   for (const uint8_t k : byFirst[std::min(unit, 128u)]) {
     const TRule& r = kRules[k];
-    if (WordFits(r.wordTest, r.word, w) && CountFits(r.countTest, r.count, n)) return &r;
+    if (WordFits(r.wordTest, r.word, word) && CountFits(r.countTest, r.count, n)) return &r;
   }
   return nullptr;
 }
@@ -678,137 +533,23 @@ void TLineReader::Apply() {
   if (const TRule* r = Match(Word(), n)) (this->*r->act)(r->arg);
 }
 
+// The index of the rule, or the number of rules for none.
+size_t IndexOf(const TRule* rule) {
+  return rule != nullptr ? static_cast<size_t>(rule - kRules) : std::size(kRules);
+}
+
+}  // namespace
+
+size_t RuleCount() { return std::size(kRules); }
+
+size_t MatchRule(std::u16string_view word, int32_t n) { return IndexOf(Match(word, n)); }
+
+size_t MatchRule(std::string_view word, int32_t n) { return IndexOf(Match(word, n)); }
+
+TKindSet RuleAdds(size_t rule) { return rule < std::size(kRules) ? kRules[rule].adds : 0; }
+
 void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
   CutTokens(line, tokens);
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
   TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n}.Apply();
-}
-
-// What the lines of a text need: how many meet each rule, and the lines and
-// bytes of those that hold anything (blank lines cost no room in the
-// answer).
-struct TLineCount {
-  std::array<int64_t, std::size(TLineReader::kRules)> hits{};
-  size_t lines = 0, bytes = 0;
-
-  void Add(std::string_view text) {
-    std::string word;
-    ForEachLine(text, [&](std::string_view line) {
-      word.clear();
-      const int32_t n = ScanTokens(
-          line, [&](int32_t k, std::string_view part) {
-            if (k == 0) word.append(part);
-          },
-          TScan::Count);
-      if (n == 1 && word.empty()) return;
-      ++lines;
-      bytes += line.size() + 2;
-      const TLineReader::TRule* rule = TLineReader::Match(std::string_view(word), n);
-      if (rule != nullptr) ++hits[static_cast<size_t>(rule - TLineReader::kRules)];
-    });
-  }
-  void Add(const TLineCount& other) {
-    for (size_t r = 0; r < hits.size(); ++r) hits[r] += other.hits[r];
-    lines += other.lines;
-    bytes += other.bytes;
-  }
-};
-
-namespace {
-
-// Below this a second thread costs more than it saves.
-constexpr size_t kHalfOnItsOwn = size_t{1} << 20;
-
-}  // namespace
-
-void ReserveForLines(TJGdata& d, std::string_view text) {
-  // Each line counts by itself: a large text is counted in two halves, the
-  // second on a thread of its own.
-  TLineCount count;
-  const size_t half =
-      text.size() >= 2 * kHalfOnItsOwn ? PieceEnd(text, 0, text.size() / 2) : text.size();
-  std::future<TLineCount> second;
-  if (half < text.size()) {
-    try {
-      second = std::async(std::launch::async, [rest = text.substr(half)] {
-        TLineCount c;
-        c.Add(rest);
-        return c;
-      });
-    } catch (const std::system_error&) {  // no thread to be had: one counts all
-    }
-  }
-  count.Add(text.substr(0, second.valid() ? half : text.size()));
-  if (second.valid()) count.Add(second.get());
-  const auto& hits = count.hits;
-  constexpr size_t kRuleCount = std::size(TLineReader::kRules);
-  std::array<int64_t, 16> bound{};  // records each kind may get
-  int64_t any = 0;                  // entries EntNo may get
-  for (size_t r = 0; r < kRuleCount; ++r) {
-    const TKindSet adds = TLineReader::kRules[r].adds;
-    if (adds != 0) any += hits[r];
-    for (size_t code = 0; code < bound.size(); ++code)
-      if ((adds >> code) & 1u) bound[code] += hits[r];
-  }
-  ReserveMore(d.EntNo, d.EntN, any);
-  kinds::ForEachKind([&](auto k) {
-    using Kind = decltype(k);
-    ReserveMore(Kind::Array(d), Kind::Count(d), bound[Kind::kCode]);
-  });
-  // A write-back answers about as many lines and bytes as it read; an
-  // eighth more leaves room for the attribute lines a rule adds.
-  TMemLines::TInternal::Reserve(d.t_Mem, count.bytes + count.bytes / 8, count.lines + count.lines / 8);
-}
-
-namespace {
-
-// The lines of the file fn, which exists, interpreted into d: the bytes are
-// counted for room first (ANSI and UTF-8), then decoded a piece of lines at
-// a time, each piece interpreted as it comes, so that no text of the whole
-// file is held. Throws when memory runs out, with d half filled.
-TJGdata::TTempRead InterpretFile(TJGdata& d, const std::u16string& fn) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(fn, bytes)) return TJGdata::TTempRead::Unreadable;
-  TextEncoding encoding = TextEncoding::Ansi;
-  const std::string_view text = TextBytes(bytes, encoding);
-  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8) ReserveForLines(d, text);
-  d.MojiCode = encoding == TextEncoding::Utf8;
-  TJwwTokens tokens;
-  ForEachTextPiece(bytes, [&](std::u16string_view piece) {
-    ForEachLine(piece, [&](std::u16string_view line) { InterpretLine(d, line, tokens); });
-  });
-  return TJGdata::TTempRead::Read;
-}
-
-}  // namespace
-
-// All or nothing: the file is read into a copy of the model, which takes the
-// model's place only when every line has been interpreted. Only "not found"
-// counts as missing; a file that is there but cannot be told apart from none
-// (an error of the check itself) is unreadable. Bytes that are not valid in
-// the file's encoding are replaced, so a damaged byte costs one character,
-// never the selection.
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-  MojiCode = false;
-  r_Read = [&] {
-    try {
-      switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
-        case platform::PathState::Missing:
-        case platform::PathState::NotAFile:
-          return TTempRead::Missing;
-        case platform::PathState::Unknown:
-          return TTempRead::Unreadable;
-        case platform::PathState::File:
-          break;
-      }
-      TJGdata next(*this);
-      const TTempRead r = InterpretFile(next, fn);
-      if (r == TTempRead::Read) *this = std::move(next);
-      return r;
-    } catch (const std::exception&) {
-      return FailureOf(std::current_exception()) == TFailure::NoMemory ? TTempRead::NoMemory
-                                                                        : TTempRead::Unreadable;
-    }
-  }();
-  return r_Read == TTempRead::Read;
 }

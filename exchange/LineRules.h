@@ -1,0 +1,29 @@
+// The reading rules of the exchange file (exchange/LineRules.cpp holds the
+// table): each line is cut into tokens and the first rule whose word test
+// and token count test hold is carried out on the model.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <linecolor/exchange/JwwGaibu.h>
+#include "exchange/Tokens.h"
+
+// Cuts line into tokens, whose slots the caller keeps from line to line, and
+// carries out the first rule the line meets on d.
+void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens);
+
+// A set of kind codes, bit 1 << code each.
+using TKindSet = uint16_t;
+
+// How many rules there are.
+size_t RuleCount();
+// The position of the first rule in the table whose word test and count
+// test hold for a line of this word and token count, or RuleCount() for
+// none; the word is given as UTF-16 units or, for ANSI and UTF-8 text not
+// yet decoded, as bytes (the rule words are ASCII).
+size_t MatchRule(std::u16string_view word, int32_t n);
+size_t MatchRule(std::string_view word, int32_t n);
+// The kinds whose records the rule at that position may append.
+TKindSet RuleAdds(size_t rule);
