@@ -24,12 +24,12 @@ namespace {
 TJGdata::TTempRead InterpretFile(TJGdata& d, const std::u16string& fn) {
   std::string bytes;
   if (!platform::ReadFileBytes(fn, bytes)) return TJGdata::TTempRead::Unreadable;
-  TextEncoding encoding = TextEncoding::Ansi;
-  const std::string_view text = TextBytes(bytes, encoding);
-  if (encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8) ReserveForLines(d, text);
-  d.MojiCode = encoding == TextEncoding::Utf8;
+  const FileText text = FindText(bytes);
+  if (text.encoding == TextEncoding::Ansi || text.encoding == TextEncoding::Utf8)
+    ReserveForLines(d, text.bytes);
+  d.MojiCode = text.encoding == TextEncoding::Utf8;
   TJwwTokens tokens;
-  ForEachTextPiece(bytes, [&](std::u16string_view piece) {
+  ForEachTextPiece(text, [&](std::u16string_view piece) {
     ForEachLine(piece, [&](std::u16string_view line) { InterpretLine(d, line, tokens); });
   });
   return TJGdata::TTempRead::Read;

@@ -18,9 +18,9 @@ constexpr size_t kPiece = kDecodePieceBytes;
 
 std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
   std::vector<std::u16string> lines;
-  size_t mark = 0;
-  enc = DetectEncoding(bytes, mark);
-  ForEachTextPiece(bytes, [&lines](std::u16string_view piece) {
+  const FileText text = FindText(bytes);
+  enc = text.encoding;
+  ForEachTextPiece(text, [&lines](std::u16string_view piece) {
     ForEachLine(piece, [&lines](std::u16string_view l) { lines.emplace_back(l); });
   });
   return lines;
