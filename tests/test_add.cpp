@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
 #include "tests/Probe.h"
 #include "tests/support/Records.h"
 #include "tests/support/Support.h"
@@ -1051,148 +1052,39 @@ TEST(AddSetters, AttributeBitsGoIntoEveryLaterEntity) {
 
 namespace {
 
-// What a text carries: layer group, layer, flags, the text type with its
-// sizes and colour, cc, font, code, points and string. No line type or
-// width is written for texts.
-void ExpectSameText(const TJwwEntText& got, const TJwwEntText& want) {
-  EXPECT_EQ(got.att.LGrp, want.att.LGrp);
-  EXPECT_EQ(got.att.Lay, want.att.Lay);
-  EXPECT_EQ(got.att.Col, want.att.Col);
-  EXPECT_EQ(got.att.Attr, want.att.Attr);
-  EXPECT_EQ(got.no, want.no);
-  EXPECT_EQ(got.cc, want.cc);
-  EXPECT_EQ(got.cn, want.cn);
-  EXPECT_EQ(got.mw, want.mw);
-  EXPECT_EQ(got.mh, want.mh);
-  EXPECT_EQ(got.md, want.md);
-  EXPECT_EQ(got.x1, want.x1);
-  EXPECT_EQ(got.y1, want.y1);
-  EXPECT_EQ(got.x2, want.x2);
-  EXPECT_EQ(got.y2, want.y2);
-  EXPECT_EQ(got.fo, want.fo);
-  EXPECT_EQ(got.st, want.st);
-}
+// A record as S_EntAll writes it, and so as reading the answer gives it
+// back: what is not written is set to 0, on both sides of a comparison.
+// - a text (also a dimension's value): no "hhp" number, line type or width;
+// - points and marks: no "hhp" number or line type;
+// - solids: no "hhp" number or line type, and a width only for kinds 9 and 13.
+void ClearUnwrittenOfText(TJwwEntText& t) { t.att.IPNo = t.att.Ltp = t.att.Wid = 0; }
 
-// Solids carry layer group, layer, colour 10 with the RGB value, flags, and
-// a width only for kinds 9 and 13.
-template <class Rec>
-void ExpectSameSolidAtt(const Rec& got, const Rec& want, bool width) {
-  EXPECT_EQ(got.att.LGrp, want.att.LGrp);
-  EXPECT_EQ(got.att.Lay, want.att.Lay);
-  EXPECT_EQ(got.att.Col, want.att.Col);
-  EXPECT_EQ(got.att.Attr, want.att.Attr);
-  if (width) {
-    EXPECT_EQ(got.att.Wid, want.att.Wid);
+template <class Kind>
+typename Kind::Record Written(typename Kind::Record r) {
+  constexpr int32_t kCode = Kind::kCode;
+  if constexpr (kCode == KIND_TEXT) {
+    ClearUnwrittenOfText(r);
+  } else if constexpr (kCode == KIND_DIM) {
+    ClearUnwrittenOfText(r.txt);
+  } else if constexpr (kCode == KIND_PNT || kCode == KIND_MARK) {
+    r.att.IPNo = r.att.Ltp = 0;
+  } else if constexpr (kCode >= KIND_SLD2) {
+    r.att.IPNo = r.att.Ltp = 0;
+    if (kCode != KIND_SLD2 && kCode != KIND_SLDE) r.att.Wid = 0;
   }
-  EXPECT_EQ(got.Color, want.Color);
-}
-
-template <class Rec>
-void ExpectSameRound(const Rec& got, const Rec& want) {
-  EXPECT_EQ(got.cx, want.cx);
-  EXPECT_EQ(got.cy, want.cy);
-  EXPECT_EQ(got.cr, want.cr);
-  EXPECT_EQ(got.he, want.he);
-  EXPECT_EQ(got.ka, want.ka);
-  EXPECT_EQ(got.sa, want.sa);
-  EXPECT_EQ(got.da, want.da);
+  return r;
 }
 
 void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
-  const auto i = static_cast<size_t>(e.no);
-  switch (e.yn) {
-    case KIND_LINE:
-      EXPECT_EQ(g.EntLine[i], w.EntLine[i]);
-      break;
-    case KIND_CIRC:
-      EXPECT_EQ(g.EntCirc[i], w.EntCirc[i]);
-      break;
-    case KIND_ARC:
-      EXPECT_EQ(g.EntArc[i], w.EntArc[i]);
-      break;
-    case KIND_TEXT:
-      ExpectSameText(g.EntText[i], w.EntText[i]);
-      break;
-    case KIND_PNT: {
-      // Points carry layer group, layer, point colour, width and flags.
-      const auto &a = g.EntPnt[i], &b = w.EntPnt[i];
-      EXPECT_EQ(a.att.LGrp, b.att.LGrp);
-      EXPECT_EQ(a.att.Lay, b.att.Lay);
-      EXPECT_EQ(a.att.Col, b.att.Col);
-      EXPECT_EQ(a.att.Wid, b.att.Wid);
-      EXPECT_EQ(a.att.Attr, b.att.Attr);
-      EXPECT_EQ(a.px, b.px);
-      EXPECT_EQ(a.py, b.py);
-      break;
-    }
-    case KIND_MARK: {
-      const auto &a = g.EntMark[i], &b = w.EntMark[i];
-      EXPECT_EQ(a.att.LGrp, b.att.LGrp);
-      EXPECT_EQ(a.att.Lay, b.att.Lay);
-      EXPECT_EQ(a.att.Col, b.att.Col);
-      EXPECT_EQ(a.att.Wid, b.att.Wid);
-      EXPECT_EQ(a.att.Attr, b.att.Attr);
-      EXPECT_EQ(a.px, b.px);
-      EXPECT_EQ(a.py, b.py);
-      EXPECT_EQ(a.bai, b.bai);
-      EXPECT_EQ(a.ang, b.ang);
-      EXPECT_EQ(a.cod, b.cod);
-      break;
-    }
-    case KIND_DIM: {
-      // The dimension's own flags travel before "msg" and so arrive on its
-      // line part; dimensions in this round trip carry none.
-      const auto &a = g.EntDim[i], &b = w.EntDim[i];
-      EXPECT_EQ(a.att, b.att);
-      EXPECT_EQ(a.lin, b.lin);
-      ExpectSameText(a.txt, b.txt);
-      break;
-    }
-    case KIND_SLD2: {
-      const auto &a = g.EntSld2[i], &b = w.EntSld2[i];
-      ExpectSameSolidAtt(a, b, true);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2};
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLD3: {
-      const auto &a = g.EntSld3[i], &b = w.EntSld3[i];
-      ExpectSameSolidAtt(a, b, false);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2, a.x3, a.y3};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3};
-      for (int k = 0; k < 6; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLD4: {
-      const auto &a = g.EntSld4[i], &b = w.EntSld4[i];
-      ExpectSameSolidAtt(a, b, false);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3, b.x4, b.y4};
-      for (int k = 0; k < 8; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLDC:
-    case KIND_SLDE: {
-      const auto& a = e.yn == KIND_SLDC ? g.EntSldC[i] : g.EntSldE[i];
-      const auto& b = e.yn == KIND_SLDC ? w.EntSldC[i] : w.EntSldE[i];
-      ExpectSameSolidAtt(a, b, e.yn == KIND_SLDE);
-      ExpectSameRound(a, b);
-      EXPECT_EQ(a.fl, b.fl);
-      break;
-    }
-    case KIND_SLDO:
-    case KIND_SLDG: {
-      const auto& a = e.yn == KIND_SLDO ? g.EntSldO[i] : g.EntSldG[i];
-      const auto& b = e.yn == KIND_SLDO ? w.EntSldO[i] : w.EntSldG[i];
-      ExpectSameSolidAtt(a, b, false);
-      ExpectSameRound(a, b);
-      EXPECT_EQ(a.ri, b.ri);
-      break;
-    }
-    default:
-      ADD_FAILURE() << "unexpected kind " << e.yn;
-  }
+  bool known = false;
+  kinds::ForEachKind([&](auto kind) {
+    using Kind = decltype(kind);
+    if (Kind::kCode != e.yn) return;
+    known = true;
+    const auto i = static_cast<size_t>(e.no);
+    EXPECT_EQ(Written<Kind>(Kind::Array(g)[i]), Written<Kind>(Kind::Array(w)[i]));
+  });
+  if (!known) ADD_FAILURE() << "unexpected kind " << e.yn;
 }
 
 // A selection with every kind that can be added, varied attributes, and a

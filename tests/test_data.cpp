@@ -22,12 +22,7 @@ TEST(DataObject, DefaultsAfterCreate) {
   EXPECT_EQ(d.ZumenXsize, 1189.0);
   EXPECT_EQ(d.ZumenYsize, 841.0);
   for (double s : d.LGrpScale) EXPECT_EQ(s, 1.0);
-  for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(d.Mojisyu[k].W, 3.0);
-    EXPECT_EQ(d.Mojisyu[k].H, 3.0);
-    EXPECT_EQ(d.Mojisyu[k].D, 0.0);
-    EXPECT_EQ(d.Mojisyu[k].C, 2);
-  }
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(d.Mojisyu[k], (TJwwMojisyu{3.0, 3.0, 0.0, 2})) << k;
   for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], 0);
   EXPECT_EQ(P::W(d).Font, u"<ＭＳ ゴシック>");
   EXPECT_TRUE(d.CurFont.empty());
@@ -45,10 +40,11 @@ TEST(DataObject, DefaultsAfterCreate) {
   ASSERT_EQ(d.IPoints.size(), 100u);
   EXPECT_FALSE(d.IPoints[1].flg);
   EXPECT_FALSE(d.WidF);
-  EXPECT_EQ(d.EntSunLine.att.Col, 1);
-  EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
-  EXPECT_EQ(d.EntSunLine.x2, 1.0);
-  EXPECT_EQ(d.EntSunLine.y2, 0.0);
+  TJwwEntLine sun;  // the dimension line before any was read: (0, 0) to (1, 0)
+  sun.att.Col = 1;
+  sun.att.Ltp = 1;
+  sun.x2 = 1.0;
+  EXPECT_EQ(d.EntSunLine, sun);
   EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgSCol && P::W(d).FlgMjs);
   EXPECT_EQ(P::W(d).PtCol, 1);
   EXPECT_EQ(P::W(d).SlCol, 0);
@@ -58,26 +54,14 @@ TEST(DataObject, GetWAttrRightAfterCreate) {
   TJGdata d;
   TJwwEntAttr at{9, 9, 9, 9, 9, 9, 9};
   GetWAttr(d, at);
-  EXPECT_EQ(at.IPNo, 0);
-  EXPECT_EQ(at.LGrp, 0);
-  EXPECT_EQ(at.Lay, 0);
-  EXPECT_EQ(at.Col, 1);
-  EXPECT_EQ(at.Ltp, 1);
-  EXPECT_EQ(at.Wid, 0);
-  EXPECT_EQ(at.Attr, 0);
+  EXPECT_EQ(at, (TJwwEntAttr{0, 0, 0, 1, 1, 0, 0}));
 }
 
 TEST(DataObject, CopyEntAttrCopiesAllSeven) {
   TJGdata d;
   TJwwEntAttr a1;
   d.CopyEntAttr(a1, TJwwEntAttr{1, 2, 3, 4, 5, 6, 7});
-  EXPECT_EQ(a1.IPNo, 1);
-  EXPECT_EQ(a1.LGrp, 2);
-  EXPECT_EQ(a1.Lay, 3);
-  EXPECT_EQ(a1.Col, 4);
-  EXPECT_EQ(a1.Ltp, 5);
-  EXPECT_EQ(a1.Wid, 6);
-  EXPECT_EQ(a1.Attr, 7);
+  EXPECT_EQ(a1, (TJwwEntAttr{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(DataObject, BlockGrowthOfArraysAndIndex) {
@@ -113,16 +97,13 @@ TEST(DataObject, AppendFillsAttrFromRunningStateAndIndexKeepsOrder) {
   P::AppendEnt(d, KIND_CIRC, d.EntCirc, d.EntCircN);
   P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
   ASSERT_EQ(d.EntN, 3);
-  EXPECT_EQ(d.EntNo[0].yn, 1);
-  EXPECT_EQ(d.EntNo[0].no, 0);
-  EXPECT_EQ(d.EntNo[1].yn, 2);
-  EXPECT_EQ(d.EntNo[1].no, 0);
-  EXPECT_EQ(d.EntNo[2].yn, 1);
-  EXPECT_EQ(d.EntNo[2].no, 1);
-  EXPECT_EQ(d.EntLine[0].att.Col, 7);
-  EXPECT_EQ(d.EntLine[0].att.Attr, 5);
-  EXPECT_EQ(d.EntLine[0].x2, 3.0);
-  EXPECT_EQ(d.EntCirc[0].att.Col, 7);
+  EXPECT_EQ(d.EntNo[0], (TJwwEntNo{KIND_LINE, 0}));
+  EXPECT_EQ(d.EntNo[1], (TJwwEntNo{KIND_CIRC, 0}));
+  EXPECT_EQ(d.EntNo[2], (TJwwEntNo{KIND_LINE, 1}));
+  // The running attributes, as GetWAttr gives them: colour 7, marks 5.
+  const TJwwEntAttr att{0, 0, 0, 7, 1, 0, 5};
+  EXPECT_EQ(d.EntLine[0], (TJwwEntLine{att, 0, 0, 0, 3, 0}));
+  EXPECT_EQ(d.EntCirc[0], (TJwwEntCircle{att, 0, 0, 0}));
 }
 
 TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
