@@ -421,6 +421,7 @@ constexpr TKindSet kDimText = Kinds({KIND_TEXT, KIND_DIM});
 
 // The rules in the order they are tried; the first whose word test and count
 // test both hold is carried out.
+// clang-format off
 constexpr TRule kRules[] = {
     {TWordTest::Contains, u"file=", TCountTest::None, 0, &TLineReader::FileName, 0},
     {TWordTest::Equals, u"hk", TCountTest::AtLeast, 2, &TLineReader::AxisAngle, 0},
@@ -480,6 +481,7 @@ constexpr TRule kRules[] = {
     {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldG, &TJwwEntSldD::ri>, 0, Kinds({KIND_SLDG})},
     {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0, Kinds({KIND_LINE})},
 };
+// clang-format on
 
 // The count for room stops once kSettledCount tokens have begun, and leaves
 // the word of a line unfinished where its leading part ends (exchange/
