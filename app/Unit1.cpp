@@ -21,14 +21,13 @@ namespace {
 constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 constexpr int32_t kDefaultPos = 50;
 
-
 // path with the extension of its file name replaced by ext, or ext appended
 // when the file name has none.
 std::u16string ChangeFileExt(const std::u16string& path, std::u16string_view ext) {
   const size_t nameStart = path.find_last_of(platform::PathDelimiters());
   const size_t dot = path.find_last_of(u'.');
-  const bool inName = dot != std::u16string::npos &&
-                      (nameStart == std::u16string::npos || dot > nameStart);
+  const bool inName =
+      dot != std::u16string::npos && (nameStart == std::u16string::npos || dot > nameStart);
   std::u16string out = path.substr(0, inName ? dot : path.size());
   out += ext;
   return out;
@@ -43,12 +42,8 @@ bool InOtherLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
 bool NotInCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
   return r.LGrp != lgrp || r.Lay != lay;
 }
-bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
-  return r.LGrp == lgrp;
-}
-bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
-  return r.LGrp != lgrp;
-}
+bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp == lgrp; }
+bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp != lgrp; }
 
 }  // namespace
 
@@ -211,9 +206,9 @@ void TForm1::SaveDatFile() {
 
 void TForm1::ConvByMode(int32_t mode, int32_t col) {
   using Rule = void (TForm1::*)(int32_t);
-  static constexpr std::array<Rule, 5> kRules = {
-      &TForm1::ConvCurLay, &TForm1::ConvOtherLay, &TForm1::ConvNotCurLay,
-      &TForm1::ConvCurLGrp, &TForm1::ConvOtherLGrp};
+  static constexpr std::array<Rule, 5> kRules = {&TForm1::ConvCurLay, &TForm1::ConvOtherLay,
+                                                 &TForm1::ConvNotCurLay, &TForm1::ConvCurLGrp,
+                                                 &TForm1::ConvOtherLGrp};
   if (mode < 1 || mode > static_cast<int32_t>(kRules.size())) return;
   (this->*kRules[static_cast<size_t>(mode) - 1])(col);
 }

@@ -20,8 +20,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                              int32_t, int32_t, int32_t);
+using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t, int32_t);
 
 struct Candidate {
   const char* name;

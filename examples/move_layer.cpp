@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
   kinds::ForEachKind([&](auto kind) {
     for (auto& r : kinds::InUse<decltype(kind)>(jg)) {
       move(r.att);
-      if constexpr (requires { r.lin; r.txt; }) {  // a dimension
+      if constexpr (requires {
+                      r.lin;
+                      r.txt;
+                    }) {  // a dimension
         move(r.lin.att);
         move(r.txt.att);
       }

@@ -33,11 +33,9 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 
 void TJGdata::A_Wid(int32_t wid) { w.Wid = settings::Width(*this, wid); }
 
-void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-                    int32_t mode) {
+void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = settings::MapCol(*this, col);
-  const settings::TTextType t =
-      settings::TextType(*this, {mjs, mw, mh, md, col});
+  const settings::TTextType t = settings::TextType(*this, {mjs, mw, mh, md, col});
   w.MjsW = t.mw;
   w.MjsH = t.mh;
   w.MjsD = t.md;
@@ -48,9 +46,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 
 void TJGdata::A_Mbs(int32_t mbs) { w.Mbs = settings::TextBase(mbs); }
 
-void TJGdata::A_Font(const std::u16string& fnt) {
-  w.Font = settings::Font(*this, fnt);
-}
+void TJGdata::A_Font(const std::u16string& fnt) { w.Font = settings::Font(*this, fnt); }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
   if (mode == 1) col = settings::MapCol(*this, col);
@@ -132,8 +128,8 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
   r.cr = ar;
 }
 
-void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
-                    double ah, double aka) {
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
   if (!shape::IsRadius(ar)) return;
   TJwwEntArc& r = AppendEnt<kinds::Arc>(*this);
   r.cx = ax;
@@ -145,8 +141,8 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
   r.ka = aka;
 }
 
-void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
-                     double ay2, const std::u16string& am) {
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     const std::u16string& am) {
   ano = settings::ZeroOutside(ano, 0, 9);
   if (!shape::HasDirection(ax2, ay2) || shape::IsBlank(am)) return;
   TJwwEntText& r = AppendEnt<kinds::Text>(*this);
@@ -160,8 +156,7 @@ void TJGdata::A_Ten(double ax, double ay) {
   r.py = ay;
 }
 
-void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
-                     int32_t acod) {
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
   TJwwEntMark& r = AppendEnt<kinds::Mark>(*this);
   r.att.Col = w.PtCol;
   r.px = ax;
@@ -171,15 +166,13 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
   r.cod = shape::MarkCode(acod);
 }
 
-void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-                    double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
   if (!shape::Apart({lx1, ly1}, {lx2, ly2})) return;
   if (!shape::HasDirection(tx2, ty2)) return;
   // A blank text shows the measured length, rounded as S_Dim rounds it.
   const std::u16string text =
-      shape::IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2)))
-                 : m;
+      shape::IsBlank(m) ? FloatToStrS(tol::RoundDimLength(PointDist(lx1, ly1, lx2, ly2))) : m;
   TJwwEntDim& r = AppendEnt<kinds::Dim>(*this);
   GetWAttr(*this, r.lin.att);
   r.lin.x1 = lx1;
@@ -200,8 +193,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
   r.y2 = ay2;
 }
 
-void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3) {
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
   if (!shape::IsTriangle({ax1, ay1}, {ax2, ay2}, {ax3, ay3})) return;
   TJwwEntSld3& r = AppendEnt<kinds::Sld3>(*this);
   r.Color = w.SlCol;
@@ -213,8 +205,8 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2,
   r.y3 = ay3;
 }
 
-void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2,
-                       double ax3, double ay3, double ax4, double ay4) {
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
   const auto three = [this](shape::Pt a, shape::Pt b, shape::Pt c) {
     A_Solid3(a.x, a.y, b.x, b.y, c.x, c.y);
   };
@@ -236,8 +228,8 @@ namespace {
 // The seven values shared by every circular solid, in record order; returns r
 // for the field of its own kind.
 template <class Rec>
-Rec& SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
-                      double ah, double aka, double asa, double ada) {
+Rec& SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar, double ah, double aka,
+                      double asa, double ada) {
   r.Color = color;
   r.cx = ax;
   r.cy = ay;
@@ -251,38 +243,33 @@ Rec& SetCircularSolid(Rec& r, int32_t color, double ax, double ay, double ar,
 
 }  // namespace
 
-void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, int32_t acod) {
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidCCode(acod)) return;
-  SetCircularSolid(AppendEnt<kinds::SldC>(*this), w.SlCol, ax, ay, ar, ah, aka, asa,
-                   ada).fl = acod;
+  SetCircularSolid(AppendEnt<kinds::SldC>(*this), w.SlCol, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
-void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, int32_t acod) {
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
   if (!shape::IsRound(ar, ah) || !shape::IsSolidECode(acod)) return;
-  SetCircularSolid(AppendEnt<kinds::SldE>(*this), w.SlCol, ax, ay, ar, ah, aka, asa,
-                   ada).fl = acod;
+  SetCircularSolid(AppendEnt<kinds::SldE>(*this), w.SlCol, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
-void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, double ari) {
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  SetCircularSolid(AppendEnt<kinds::SldO>(*this), w.SlCol, ax, ay, ar, ah, aka, asa,
-                   ada).ri = ari;
+  SetCircularSolid(AppendEnt<kinds::SldO>(*this), w.SlCol, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
-void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka,
-                       double asa, double ada, double ari) {
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
   if (!shape::IsRing(ar, ah, ari)) return;
-  SetCircularSolid(AppendEnt<kinds::SldG>(*this), w.SlCol, ax, ay, ar, ah, aka, asa,
-                   ada).ri = ari;
+  SetCircularSolid(AppendEnt<kinds::SldG>(*this), w.SlCol, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 // ------------------------------------------------- explicit-attribute forms
 
-void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                     double ay2) {
+void TJGdata::A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
   AddWithAttr<kinds::Line>(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
 }
 
@@ -290,13 +277,13 @@ void TJGdata::A_Circle(TJwwEntAttr at, double ax, double ay, double ar) {
   AddWithAttr<kinds::Circ>(*this, at, [&] { A_Circle(ax, ay, ar); });
 }
 
-void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar,
-                    double asa, double aea, double ah, double aka) {
+void TJGdata::A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
   AddWithAttr<kinds::Arc>(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
-void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1,
-                     double ax2, double ay2, const std::u16string& am) {
+void TJGdata::A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     const std::u16string& am) {
   AddWithAttr<kinds::Text>(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
 }
 
@@ -304,17 +291,14 @@ void TJGdata::A_Ten(TJwwEntAttr at, double ax, double ay) {
   AddWithAttr<kinds::Pnt>(*this, at, [&] { A_Ten(ax, ay); });
 }
 
-void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai,
-                     double aang, int32_t acod) {
+void TJGdata::A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod) {
   AddWithAttr<kinds::Mark>(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
 }
 
-void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
-                    double ly2, double tx1, double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
-  TJwwEntDim* r = AddWithAttr<kinds::Dim>(*this, at, [&] {
-    A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
-  });
+void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1,
+                    double ty1, double tx2, double ty2, const std::u16string& m) {
+  TJwwEntDim* r =
+      AddWithAttr<kinds::Dim>(*this, at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
   if (r == nullptr) return;
   CopyEntAttr(r->lin.att, at);
   CopyEntAttr(r->txt.att, at);
@@ -322,46 +306,38 @@ void TJGdata::A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2,
   SetTextType(r->txt, r->txt.cn);
 }
 
-void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                       double ay2) {
+void TJGdata::A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2) {
   AddWithAttr<kinds::Sld2>(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
 }
 
-void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                       double ay2, double ax3, double ay3) {
+void TJGdata::A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3) {
   AddWithAttr<kinds::Sld3>(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
 }
 
 // Only a four-point solid takes at: a fall-back to three points does not
 // raise EntSld4N and so keeps the current attributes.
-void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2,
-                       double ay2, double ax3, double ay3, double ax4,
-                       double ay4) {
-  AddWithAttr<kinds::Sld4>(*this, at, [&] {
-    A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
-  });
+void TJGdata::A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3, double ax4, double ay4) {
+  AddWithAttr<kinds::Sld4>(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
 }
 
-void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar,
-                       double ah, double aka, double asa, double ada,
-                       int32_t acod) {
+void TJGdata::A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
   AddWithAttr<kinds::SldC>(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
-void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar,
-                       double ah, double aka, double asa, double ada,
-                       int32_t acod) {
+void TJGdata::A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, int32_t acod) {
   AddWithAttr<kinds::SldE>(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
 }
 
-void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar,
-                       double ah, double aka, double asa, double ada,
-                       double ari) {
+void TJGdata::A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
   AddWithAttr<kinds::SldO>(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
 }
 
-void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar,
-                       double ah, double aka, double asa, double ada,
-                       double ari) {
+void TJGdata::A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka,
+                       double asa, double ada, double ari) {
   AddWithAttr<kinds::SldG>(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
 }

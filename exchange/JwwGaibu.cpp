@@ -22,8 +22,8 @@ void TJGdata::DataInit() {
   Mojisyu.fill(TJwwMojisyu{});
   Zusun = false;
   AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
-  settings::SetCommonDefaults(CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs,
-                              CurMjsW, CurMjsH, CurMjsD, CurMjsC);
+  settings::SetCommonDefaults(CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs, CurMjsW, CurMjsH,
+                              CurMjsD, CurMjsC);
   CurFont.clear();
   LGrpStat.assign(16, 0);
   LGrpName.assign(16, std::u16string());

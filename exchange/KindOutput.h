@@ -36,8 +36,7 @@ inline void WriteMark(TJGdata& d, const TJwwEntMark& e) {
   d.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 inline void WriteDim(TJGdata& d, const TJwwEntDim& e) {
-  d.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-          e.txt.st);
+  d.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
 inline void WriteBlock(TJGdata& d, const TJwwEntBlk& e) { d.S_Block(e.px, e.py, e.nam); }
 inline void WriteSolid2(TJGdata& d, const TJwwEntSld2& e) { d.S_Solid2(e.x1, e.y1, e.x2, e.y2); }
@@ -59,7 +58,6 @@ inline void WriteSolidO(TJGdata& d, const TJwwEntSldD& e) {
 inline void WriteSolidG(TJGdata& d, const TJwwEntSldD& e) {
   d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
-
 
 // A kind's row: its pen, its entity command Write (taking TJGdata& and the
 // record), and InEntAll: whether S_EntAll and S_EntAllp write the kind; they

@@ -43,18 +43,15 @@ struct TSuffix {
   std::u16string_view text;
   int32_t kind;
 };
-constexpr TSuffix kHpSuffixes[] = {
-    {u"ch", 4}, {u"ci", 3}, {u"ln", 2}, {u"-", 1}};
+constexpr TSuffix kHpSuffixes[] = {{u"ch", 4}, {u"ci", 3}, {u"ln", 2}, {u"-", 1}};
 constexpr TSuffix kHhpSuffixes[] = {{u"ch", 4}, {u"ci", 3}, {u"ln", 2}};
 
 // The number text of word from position from up to the first suffix found,
 // or to its end; kind receives the suffix kind, 0 for none.
 std::u16string_view NumberText(std::u16string_view word, size_t from,
-                               std::span<const TSuffix> suffixes,
-                               int32_t& kind) {
+                               std::span<const TSuffix> suffixes, int32_t& kind) {
   kind = 0;
-  const std::u16string_view rest =
-      from < word.size() ? word.substr(from) : std::u16string_view{};
+  const std::u16string_view rest = from < word.size() ? word.substr(from) : std::u16string_view{};
   for (const TSuffix& s : suffixes) {
     const size_t pos = word.find(s.text);
     if (pos == std::u16string_view::npos) continue;
@@ -75,21 +72,27 @@ bool WordFits(TWordTest t, std::u16string_view word, std::basic_string_view<Unit
     return static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(a)) == b;
   };
   switch (t) {
-    case TWordTest::Equals: return std::ranges::equal(w, word, same);
+    case TWordTest::Equals:
+      return std::ranges::equal(w, word, same);
     case TWordTest::BeginsWith:
       return w.size() >= word.size() && std::ranges::equal(w.substr(0, word.size()), word, same);
     case TWordTest::Contains:  // std::search: clang 14 cannot build ranges::search here
-      return !word.empty() && std::search(w.begin(), w.end(), word.begin(), word.end(), same) != w.end();
-    case TWordTest::Any: return true;
+      return !word.empty() &&
+             std::search(w.begin(), w.end(), word.begin(), word.end(), same) != w.end();
+    case TWordTest::Any:
+      return true;
   }
   return false;
 }
 
 bool CountFits(TCountTest t, int32_t count, int32_t n) {
   switch (t) {
-    case TCountTest::None: return true;
-    case TCountTest::AtLeast: return n >= count;
-    case TCountTest::Exactly: return n == count;
+    case TCountTest::None:
+      return true;
+    case TCountTest::AtLeast:
+      return n >= count;
+    case TCountTest::Exactly:
+      return n == count;
   }
   return false;
 }
@@ -139,9 +142,12 @@ struct TLineReader {
   // Token k read as a field of type T: a number, an integer or a text.
   template <class T>
   T Value(int32_t k) const {
-    if constexpr (std::is_same_v<T, double>) return Num(k);
-    else if constexpr (std::is_same_v<T, int32_t>) return Int(k);
-    else return T(Tok(k));
+    if constexpr (std::is_same_v<T, double>)
+      return Num(k);
+    else if constexpr (std::is_same_v<T, int32_t>)
+      return Int(k);
+    else
+      return T(Tok(k));
   }
   // Tokens first, first + 1, ... into the fields of r, in the order given.
   template <class R, class... T>
@@ -179,10 +185,18 @@ struct TLineReader {
     for (int32_t k = 1; k <= 10; ++k) {
       TJwwMojisyu& m = d.Mojisyu[static_cast<size_t>(k)];
       switch (member) {
-        case 0: m.W = Num(k); break;
-        case 1: m.H = Num(k); break;
-        case 2: m.D = Num(k); break;
-        default: m.C = Int(k); break;
+        case 0:
+          m.W = Num(k);
+          break;
+        case 1:
+          m.H = Num(k);
+          break;
+        case 2:
+          m.D = Num(k);
+          break;
+        default:
+          m.C = Int(k);
+          break;
       }
     }
   }
@@ -198,9 +212,7 @@ struct TLineReader {
   void GroupName(int32_t) {
     if (IsLayerNo(w.LGrp)) SetAt(d.LGrpName, w.LGrp, Name());
   }
-  void LayerName(int32_t) {
-    SetAt(d.LayName, LayerIndex(w.LGrp, w.Lay), Name());
-  }
+  void LayerName(int32_t) { SetAt(d.LayName, LayerIndex(w.LGrp, w.Lay), Name()); }
 
   // --- attribute lines ---
   // The first line of a kind also gives the drawing's current setting.
@@ -406,8 +418,7 @@ struct TLineReader {
   // Four numbers, the line word the first: a line entity, or the line of the
   // dimension being built. Group and dimension stay as they are.
   void Coordinates(int32_t) {
-    TJwwEntLine& l = w.DimFl ? d.EntSunLine
-                               : AppendEnt<kinds::Line>(d);
+    TJwwEntLine& l = w.DimFl ? d.EntSunLine : AppendEnt<kinds::Line>(d);
     if (w.DimFl) GetWAttr(d, l.att);
     l.CrvNo = !w.DimFl && w.CrvFl ? w.CrvNo : 0;
     Take(l, 0, &TJwwEntLine::x1, &TJwwEntLine::y1, &TJwwEntLine::x2, &TJwwEntLine::y2);
@@ -516,7 +527,6 @@ std::array<TRuleList, 129> RulesByFirstUnit(const Rules& rules) {
   }
   return lists;
 }
-
 
 // The first rule whose word test and count test both hold for a line of
 // this word and token count, or null; word holds UTF-16 units or bytes.

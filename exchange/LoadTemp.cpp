@@ -62,7 +62,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
       return r;
     } catch (const std::exception&) {
       return FailureOf(std::current_exception()) == TFailure::NoMemory ? TTempRead::NoMemory
-                                                                        : TTempRead::Unreadable;
+                                                                       : TTempRead::Unreadable;
     }
   }();
   return r_Read == TTempRead::Read;

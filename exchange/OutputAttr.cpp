@@ -39,8 +39,8 @@ void TJGdata::SendMem(std::u16string s) { SendLine(*this, s); }
 void TJGdata::S_Init() {
   w.FlgLGrp = w.FlgLay = w.FlgCol = w.FlgLtp = w.FlgWid = true;
   w.FlgMjs = w.FlgMbs = w.FlgFont = w.FlgPCol = w.FlgSCol = true;
-  settings::SetCommonDefaults(w.LGrp, w.Lay, w.Col, w.Ltp, w.Wid, w.Mjs,
-                              w.MjsW, w.MjsH, w.MjsD, w.MjsC);
+  settings::SetCommonDefaults(w.LGrp, w.Lay, w.Col, w.Ltp, w.Wid, w.Mjs, w.MjsW, w.MjsH, w.MjsD,
+                              w.MjsC);
   using D = TJwwDefaults;
   w.Mbs = D::Mbs;
   w.Font = D::Font;
@@ -55,20 +55,16 @@ void TJGdata::StopJwwGaibu() {
   t_Mem.clear();
 }
 
-void TJGdata::S_Comment(const std::u16string& s) {
-  SendPrefixed(*this, u"h#", s);
-}
+void TJGdata::S_Comment(const std::u16string& s) { SendPrefixed(*this, u"h#", s); }
 
 void TJGdata::S_Area() { SendNums(*this, "hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
   const std::u16string quit[1] = {u"hq"};
-  const size_t n =
-      std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
+  const size_t n = std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
   std::string scratch;
-  const std::string_view bytes =
-      n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
-             : TMemLines::TInternal::Saved(t_Mem, n, MojiCode, scratch);
+  const std::string_view bytes = n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
+                                        : TMemLines::TInternal::Saved(t_Mem, n, MojiCode, scratch);
   // No half-written answer is left for the host to read, and a file the
   // write never cut still holds the host's selection.
   return WriteFileZ(fn, bytes);
@@ -84,7 +80,8 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 void TJGdata::S_Lay(int32_t lay) { SendChanged(*this, "ly", lay, w.Lay, w.FlgLay, TIntForm::Hex); }
 
 void TJGdata::S_Col(int32_t col, int32_t mode) {
-  if (SendChanged(*this, "lc", mode == 1 ? settings::MapCol(*this, col) : col, w.Col, w.FlgCol)) w.FlgSCol = false;
+  if (SendChanged(*this, "lc", mode == 1 ? settings::MapCol(*this, col) : col, w.Col, w.FlgCol))
+    w.FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
@@ -97,13 +94,10 @@ void TJGdata::S_Wid(int32_t wid) {
   SendChanged(*this, "lw", settings::Width(*this, wid), w.Wid, w.FlgWid);
 }
 
-void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-                    int32_t mode) {
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = settings::MapCol(*this, col);
-  const settings::TTextType t =
-      settings::TextType(*this, {mjs, mw, mh, md, col});
-  const bool sizesDiffer =
-      t.mw != w.MjsW || t.mh != w.MjsH || t.md != w.MjsD || t.col != w.MjsC;
+  const settings::TTextType t = settings::TextType(*this, {mjs, mw, mh, md, col});
+  const bool sizesDiffer = t.mw != w.MjsW || t.mh != w.MjsH || t.md != w.MjsD || t.col != w.MjsC;
   if (!w.FlgMjs && t.mjs == w.Mjs && (t.mjs != 0 || !sizesDiffer)) return;
   if (t.mjs != 0) {
     SendWordInt(*this, "cn", t.mjs);
@@ -154,8 +148,7 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
 }
 
 void TJGdata::S_Attr(int32_t att) {
-  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0,
-         (att & 16) != 0);
+  S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
@@ -167,7 +160,6 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
   if (at5) SendAscii(*this, "z5");
 }
 
-void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4,
-                     int32_t at5) {
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
   S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
 }

@@ -13,13 +13,12 @@
 namespace {
 
 // Command words of texts by their code; any other code writes "ch".
-constexpr std::array<const char*, 10> kTextWord{
-    "ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"};
+constexpr std::array<const char*, 10> kTextWord{"ch", "cv", "cs", "cr", "co",
+                                                "cp", "ct", "ck", "cz", "c2"};
 
 const char* TextWord(int32_t no) {
-  return no >= 0 && no < static_cast<int32_t>(kTextWord.size())
-             ? kTextWord[static_cast<size_t>(no)]
-             : kTextWord[0];
+  return no >= 0 && no < static_cast<int32_t>(kTextWord.size()) ? kTextWord[static_cast<size_t>(no)]
+                                                                : kTextWord[0];
 }
 
 }  // namespace
@@ -40,8 +39,7 @@ void TJGdata::S_Circle(double x, double y, double r) {
   SendNums(*this, "ci", {x, y, r});
 }
 
-void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
-                    double h, double ka) {
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!shape::IsRound(r, h)) return;
   SendNums(*this, "ci", {x, y, r, sa, ea, h, ka});
 }
@@ -53,9 +51,8 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   SendNumsText(*this, TextWord(no), {x1, y1, x2, y2}, m);
 }
 
-void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-                    double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
   // All three lines or none.
   if (!shape::Apart({lx1, ly1}, {lx2, ly2})) return;
   if (!shape::HasDirection(tx2, ty2)) return;
@@ -77,14 +74,13 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
   SendNums(*this, "sl", {x1, y1, x2, y2});
 }
 
-void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
-                       double y3) {
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (!shape::IsTriangle({x1, y1}, {x2, y2}, {x3, y3})) return;
   SendNums(*this, "sl", {x1, y1, x2, y2, x3, y3});
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
-                       double y3, double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
   const auto three = [this](shape::Pt a, shape::Pt b, shape::Pt c) {
     S_Solid3(a.x, a.y, b.x, b.y, c.x, c.y);
   };
@@ -92,26 +88,26 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
   SendNums(*this, "sl", {x1, y1, x2, y2, x3, y3, x4, y4});
 }
 
-void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
-                       double sa, double da, int32_t cod) {
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
   if (!shape::IsRound(r, h) || !shape::IsSolidCCode(cod)) return;
   SendNumsInt(*this, "sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
-void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
-                       double sa, double da, int32_t cod) {
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
   if (!shape::IsRound(r, h) || !shape::IsSolidECode(cod)) return;
   SendNumsInt(*this, "se", {x, y, r, h, ka, sa, da}, cod);
 }
 
-void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
-                       double sa, double da, double ri) {
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
   if (!shape::IsRing(r, h, ri)) return;
   SendNums(*this, "so", {x, y, r, h, ka, sa, da, ri});
 }
 
-void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
-                       double sa, double da, double ri) {
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
   if (!shape::IsRing(r, h, ri)) return;
   SendNums(*this, "sg", {x, y, r, h, ka, sa, da, ri});
 }
@@ -143,8 +139,7 @@ void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
 
 void TJGdata::S_PLine() {
   // Never read past the segments actually held, whatever the count says.
-  const size_t n =
-      std::min(static_cast<size_t>(std::max(t_PLineN, 0)), t_PLine.size());
+  const size_t n = std::min(static_cast<size_t>(std::max(t_PLineN, 0)), t_PLine.size());
   if (n == 0) return;
   const bool group = n > 1;
   if (group) S_PLineStart();

@@ -79,8 +79,7 @@ void SendNums(TJGdata& d, const char* word, std::initializer_list<double> nums) 
   SendNumLine(d, word, nums, nullptr);
 }
 
-void SendNumsInt(TJGdata& d, const char* word, std::initializer_list<double> nums,
-                 int32_t last) {
+void SendNumsInt(TJGdata& d, const char* word, std::initializer_list<double> nums, int32_t last) {
   SendNumLine(d, word, nums, &last);
 }
 
@@ -90,17 +89,17 @@ void SendWordInt(TJGdata& d, const char* word, int32_t v, TIntForm form) {
   size_t i = 0;
   if (!NextMemEntry(d, i)) return;
   const std::string_view w(word);
-  TMemLines::TInternal::SetAsciiWritten(d.t_Mem, i, w.size() + kNumberChars, d.MojiCode,
-                                        [&](char* o) {
-    o = std::copy(w.begin(), w.end(), o);
-    if (form == TIntForm::Decimal) return PutIntS(o, v);
-    char* const digits = o;
-    o = std::to_chars(o, o + 8, static_cast<uint32_t>(v), 16).ptr;
-    for (char* p = digits; p != o; ++p) {
-      if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
-    }
-    return o;
-  });
+  TMemLines::TInternal::SetAsciiWritten(
+      d.t_Mem, i, w.size() + kNumberChars, d.MojiCode, [&](char* o) {
+        o = std::copy(w.begin(), w.end(), o);
+        if (form == TIntForm::Decimal) return PutIntS(o, v);
+        char* const digits = o;
+        o = std::to_chars(o, o + 8, static_cast<uint32_t>(v), 16).ptr;
+        for (char* p = digits; p != o; ++p) {
+          if (*p >= 'a') *p = static_cast<char>(*p - 'a' + 'A');
+        }
+        return o;
+      });
 }
 
 void SendNumsText(TJGdata& d, const char* word, std::initializer_list<double> nums,
@@ -120,8 +119,8 @@ void SendPrefixed(TJGdata& d, std::u16string_view prefix, std::u16string_view te
   SendLine(d, line);
 }
 
-bool SendChanged(TJGdata& d, const char* word, int32_t v, int32_t& last, bool& force,
-                 TIntForm form, bool due) {
+bool SendChanged(TJGdata& d, const char* word, int32_t v, int32_t& last, bool& force, TIntForm form,
+                 bool due) {
   if (!due && !force && v == last) return false;
   SendWordInt(d, word, v, form);
   last = v;

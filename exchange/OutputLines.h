@@ -25,8 +25,7 @@ std::string& NumLine(const char* word, std::initializer_list<double> nums);
 // The same line appended, written straight into the buffer.
 void SendNums(TJGdata& d, const char* word, std::initializer_list<double> nums);
 // The same line ending in one integer in IntToStrS form.
-void SendNumsInt(TJGdata& d, const char* word, std::initializer_list<double> nums,
-                 int32_t last);
+void SendNumsInt(TJGdata& d, const char* word, std::initializer_list<double> nums, int32_t last);
 // "word" followed directly by an integer.
 enum class TIntForm : uint8_t { Decimal, Hex };
 void SendWordInt(TJGdata& d, const char* word, int32_t v, TIntForm form = TIntForm::Decimal);

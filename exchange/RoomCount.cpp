@@ -42,7 +42,8 @@ struct TLineCount {
     ForEachLine(text, [&](std::string_view line) {
       word.clear();
       const int32_t n = ScanTokens(
-          line, [&](int32_t k, std::string_view part) {
+          line,
+          [&](int32_t k, std::string_view part) {
             if (k == 0) word.append(part);
           },
           TScan::Count);
@@ -100,5 +101,6 @@ void ReserveForLines(TJGdata& d, std::string_view text) {
   });
   // A write-back answers about as many lines and bytes as it read; an
   // eighth more leaves room for the attribute lines a rule adds.
-  TMemLines::TInternal::Reserve(d.t_Mem, count.bytes + count.bytes / 8, count.lines + count.lines / 8);
+  TMemLines::TInternal::Reserve(d.t_Mem, count.bytes + count.bytes / 8,
+                                count.lines + count.lines / 8);
 }

@@ -66,8 +66,7 @@ int32_t MapLtp(const TJGdata& d, int32_t ltp) {
 int32_t ColToRGB(int32_t col) {
   const auto pack = [](const Rgb& c) { return MakeRGB(c.r, c.g, c.b); };
   if (col >= 1 && col <= 9) return pack(kBasicRgb[static_cast<size_t>(col)]);
-  if (col >= 101 && col <= 116)
-    return pack(kExtRgb[static_cast<size_t>(col - 100)]);
+  if (col >= 101 && col <= 116) return pack(kExtRgb[static_cast<size_t>(col - 100)]);
   return 0;
 }
 

@@ -12,9 +12,7 @@
 namespace settings {
 
 // v when it lies in lo..hi, else 0.
-inline int32_t ZeroOutside(int32_t v, int32_t lo, int32_t hi) {
-  return v < lo || v > hi ? 0 : v;
-}
+inline int32_t ZeroOutside(int32_t v, int32_t lo, int32_t hi) { return v < lo || v > hi ? 0 : v; }
 
 // The host's numbers wrap like its 32-bit arithmetic.
 inline int32_t AddWrap(int32_t a, int32_t b) {
@@ -62,9 +60,8 @@ inline const std::u16string& Font(const TJGdata& d, const std::u16string& fnt) {
 
 // The settings that the current (Cur) and the running (w_) state share, set
 // to their start values.
-inline void SetCommonDefaults(int32_t& lgrp, int32_t& lay, int32_t& col,
-                              int32_t& ltp, int32_t& wid, int32_t& mjs,
-                              double& mjsW, double& mjsH, double& mjsD,
+inline void SetCommonDefaults(int32_t& lgrp, int32_t& lay, int32_t& col, int32_t& ltp, int32_t& wid,
+                              int32_t& mjs, double& mjsW, double& mjsH, double& mjsD,
                               int32_t& mjsC) {
   using D = TJwwDefaults;
   lgrp = D::LGrp;

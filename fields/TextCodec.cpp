@@ -43,7 +43,8 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 // UTF-8 bytes.
 std::size_t TotalLength(std::span<const std::u16string> lines, bool utf8) {
   std::size_t total = 0;
-  for (const std::u16string& line : lines) total += (utf8 ? utf::Utf8Length(line) : line.size()) + 2;
+  for (const std::u16string& line : lines)
+    total += (utf8 ? utf::Utf8Length(line) : line.size()) + 2;
   return total;
 }
 

@@ -24,7 +24,6 @@ struct DecodedText {
 // and decodes. Invalid sequences become U+FFFD; nothing fails.
 DecodedText DecodeText(std::string_view bytes);
 
-
 // Calls f(line) for each line of text, as a view of the same kind; lines
 // end at CR LF, lone CR or lone LF, and a final break does not start an
 // empty line. The byte form serves counting before decoding.

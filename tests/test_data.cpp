@@ -10,9 +10,9 @@ using P = TJGdataProbe;
 TEST(DataObject, DefaultsAfterCreate) {
   TJGdata d;
   EXPECT_EQ(d.EntN, 0);
-  EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN +
-                d.EntMarkN + d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N +
-                d.EntSld4N + d.EntSldCN + d.EntSldEN + d.EntSldON + d.EntSldGN,
+  EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN + d.EntDimN +
+                d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN + d.EntSldEN +
+                d.EntSldON + d.EntSldGN,
             0);
   EXPECT_EQ(d.t_MemN, 0);
   EXPECT_EQ(d.t_PLineN, 0);
@@ -70,8 +70,7 @@ TEST(DataObject, BlockGrowthOfArraysAndIndex) {
     int appended;
     size_t length;
   };
-  const Row rows[] = {{1, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000},
-                      {2001, 3000}};
+  const Row rows[] = {{1, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000}, {2001, 3000}};
   int done = 0;
   for (const Row& r : rows) {
     while (done < r.appended) {

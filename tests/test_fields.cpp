@@ -8,8 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <new>
 #include <random>
@@ -241,7 +241,8 @@ TEST(StrToFloatZ, PlainDecimalsReadAsTheNearestDouble) {
     const std::u16string text(ascii.begin(), ascii.end());
     SCOPED_TRACE(ascii);
     ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(text)), std::bit_cast<uint64_t>(expected));
-    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(u"-" + text)), std::bit_cast<uint64_t>(-expected));
+    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(u"-" + text)),
+              std::bit_cast<uint64_t>(-expected));
   }
 }
 
@@ -387,7 +388,7 @@ TEST(FloatToStrS, RoundTripGivesTheValueRoundedTo15Digits) {
 TEST(FloatToStrS, FifteenDigitDecimalsComeBackUnchanged) {
   // A Double nearest a 15-digit decimal prints as that decimal.
   const std::u16string_view texts[] = {
-      u"0.123456789012345", u"123456789.012345", u"9.99999999999999E299",
+      u"0.123456789012345", u"123456789.012345",     u"9.99999999999999E299",
       u"1.00000000000001",  u"0.000100000000000001", u"5E-300",
   };
   for (const std::u16string_view t : texts) {
@@ -444,8 +445,8 @@ struct PosCase {
 };
 
 constexpr PosCase kPosCases[] = {
-    {u"lg", u"lgn", 0},  {u"x", u"", -1},      {u"", u"abc", -1},  {u"", u"", -1},
-    {u"c", u"abc", 2},   {u"C", u"abc", -1},   {u"bc", u"abcbc", 1}, {u"abcd", u"abc", -1},
+    {u"lg", u"lgn", 0},          {u"x", u"", -1},     {u"", u"abc", -1},    {u"", u"", -1},
+    {u"c", u"abc", 2},           {u"C", u"abc", -1},  {u"bc", u"abcbc", 1}, {u"abcd", u"abc", -1},
     {u"file=", u"xfile=a b", 1}, {u"abc", u"abc", 0},
 };
 
@@ -527,12 +528,27 @@ struct HalfWidthCase {
 };
 
 constexpr HalfWidthCase kHalfWidthCases[] = {
-    {u"~", true},       {u"\uFF71", true},  {u"\u30A2", false}, {u"\t", false},
-    {u" ", true},       {u"a", true},       {u"", false},       {u"\x1F", false},
-    {u"\x7F", false},   {u"\u3000", false}, {u"\uFF61", true},  {u"\uFF9F", true},
-    {u"\uFF60", false}, {u"\uFFA0", false}, {u"\u00A5", false}, {u"\U0001F600", false},
+    {u"~", true},
+    {u"\uFF71", true},
+    {u"\u30A2", false},
+    {u"\t", false},
+    {u" ", true},
+    {u"a", true},
+    {u"", false},
+    {u"\x1F", false},
+    {u"\x7F", false},
+    {u"\u3000", false},
+    {u"\uFF61", true},
+    {u"\uFF9F", true},
+    {u"\uFF60", false},
+    {u"\uFFA0", false},
+    {u"\u00A5", false},
+    {u"\U0001F600", false},
     // Compared as a whole text with " ", "~", U+FF61 and U+FF9F.
-    {u"ab", true},      {u"}~", true},      {u"~~", false},     {u"\uFF9Fa", false},
+    {u"ab", true},
+    {u"}~", true},
+    {u"~~", false},
+    {u"\uFF9Fa", false},
     {u"\uFF61\uFF61", true},
 };
 
@@ -557,9 +573,8 @@ constexpr char16_t kAfter[] = {0xE000, 0};
 constexpr char16_t kHighSecond[] = {u'a', 0xD800, 0};
 
 constexpr SurrogateCase kSurrogateCases[] = {
-    {kHigh, 1},   {kHighLast, 1}, {kLow, 2},        {kLowLast, 2},
-    {kBefore, 0}, {kAfter, 0},    {kHighSecond, 0}, {u"a", 0},
-    {u"\U0001F600", 1},
+    {kHigh, 1},  {kHighLast, 1},   {kLow, 2}, {kLowLast, 2},      {kBefore, 0},
+    {kAfter, 0}, {kHighSecond, 0}, {u"a", 0}, {u"\U0001F600", 1},
 };
 
 TEST(SurrogateKind, LooksAtTheFirstUnitOnly) {

@@ -54,13 +54,19 @@ const SaveCase kSaveCases[] = {
      {u"ch 0 0 1 0 \"\u7DDA\u8272"},
      true,
      true,
-     "\xEF\xBB\xBF" "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
-    {"no CP932 code, ANSI", {u"hd", u"caf\u00E9 \U0001F600", u"x"}, false, false, "hd\r\ncaf? ?\r\nx\r\n"sv},
+     "\xEF\xBB\xBF"
+     "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
+    {"no CP932 code, ANSI",
+     {u"hd", u"caf\u00E9 \U0001F600", u"x"},
+     false,
+     false,
+     "hd\r\ncaf? ?\r\nx\r\n"sv},
     {"no CP932 code, UTF-8",
      {u"caf\u00E9 \U0001F600"},
      true,
      true,
-     "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"sv},
+     "\xEF\xBB\xBF"
+     "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"sv},
     // The buffer form follows MojiCode at sending; the file follows it at
     // saving.
     {"sent ANSI, saved UTF-8",
@@ -77,7 +83,8 @@ const SaveCase kSaveCases[] = {
      {kLoneHigh, u"a" + kLoneLow + u"b"},
      true,
      true,
-     "\xEF\xBB\xBF\xEF\xBF\xBD\r\na\xEF\xBF\xBD" "b\r\n"sv},
+     "\xEF\xBB\xBF\xEF\xBF\xBD\r\na\xEF\xBF\xBD"
+     "b\r\n"sv},
     {"lone surrogates, ANSI", {kLoneHigh, u"a" + kLoneLow}, false, false, "?\r\na?\r\n"sv},
     {"lone surrogate sent ANSI, saved UTF-8",
      {u"\u7DDA", kLoneHigh},
@@ -125,9 +132,9 @@ TEST(MemLines, ReservedRoomKeepsEveryLine) {
 
 TEST(MemLines, EveryTextComesBackAsSent) {
   const std::vector<std::u16string> texts = {
-      u"hd",          u"",           u"lc10 255",   u"cn\"$<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
-      u"\uFF71\uFF72", u"\U0001F600", kLoneHigh,     kLoneLow + kLoneHigh,
-      u"caf\u00E9",   u"\uFFFD",     u"a\r\nb",     std::u16string(1, char16_t{0}) + u"x",
+      u"hd",           u"",           u"lc10 255", u"cn\"$<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
+      u"\uFF71\uFF72", u"\U0001F600", kLoneHigh,   kLoneLow + kLoneHigh,
+      u"caf\u00E9",    u"\uFFFD",     u"a\r\nb",   std::u16string(1, char16_t{0}) + u"x",
       u"\u7DDA\u8272"};
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
@@ -162,26 +169,29 @@ TEST(MemLines, MojiCodeChangingBetweenLinesKeepsEveryLine) {
 TEST(MemLines, TMemNSetByHand) {
   struct Row {
     const char* name;
-    int32_t setTo;  // t_MemN after "a", "線", "c"
+    int32_t setTo;                        // t_MemN after "a", "線", "c"
     std::vector<std::u16string> entries;  // entries 0..4 after sending "d"
-    std::string_view ansi, utf8;  // the saved file
+    std::string_view ansi, utf8;          // the saved file
   };
   const Row rows[] = {
       {"lowered: overwrites, later entries stay",
        1,
        {u"a", u"d", u"c", u"", u""},
        "a\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\nd\r\n"sv},
       {"to the last: overwrites it",
        2,
        {u"a", u"\u7DDA", u"d", u"", u""},
        "a\r\n\x90\xFC\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\n\xE7\xB7\x9A\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\n\xE7\xB7\x9A\r\nd\r\n"sv},
       {"raised: skipped entries are empty",
        4,
        {u"a", u"\u7DDA", u"c", u"", u"d"},
        "a\r\n\x90\xFC\r\nc\r\n\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\n\xE7\xB7\x9A\r\nc\r\n\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\n\xE7\xB7\x9A\r\nc\r\n\r\nd\r\n"sv},
   };
   for (const Row& r : rows) {
     for (const bool utf8 : {false, true}) {
@@ -249,8 +259,16 @@ TEST(MemLines, SavedWithNoLineStored) {
   };
   const Row rows[] = {
       {"never used", [](TMemLines&, bool) {}},
-      {"cleared", [](TMemLines& m, bool utf8) { TMemLines::TInternal::Set(m, 0, u"lc1", utf8); m.clear(); }},
-      {"cut to nothing", [](TMemLines& m, bool utf8) { TMemLines::TInternal::Set(m, 1, u"lc1", utf8); m.resize(0); }},
+      {"cleared",
+       [](TMemLines& m, bool utf8) {
+         TMemLines::TInternal::Set(m, 0, u"lc1", utf8);
+         m.clear();
+       }},
+      {"cut to nothing",
+       [](TMemLines& m, bool utf8) {
+         TMemLines::TInternal::Set(m, 1, u"lc1", utf8);
+         m.resize(0);
+       }},
       {"room taken only", [](TMemLines& m, bool) { TMemLines::TInternal::Reserve(m, 4096, 64); }},
   };
   for (const Row& r : rows) {

@@ -55,8 +55,7 @@ TEST(OutputAttr, LayerGroupsAndLayers) {
          d.S_LGrp(0xABC);
          d.S_Lay(INT_MIN);
        },
-       {"lgA", "lyFF", "lgFFFFFFFF", "lyF", "lg7FFFFFFF", "ly80000000",
-        "lgABC", "ly80000000"}},
+       {"lgA", "lyFF", "lgFFFFFFFF", "lyF", "lg7FFFFFFF", "ly80000000", "lgABC", "ly80000000"}},
   });
 }
 
@@ -218,9 +217,7 @@ TEST(OutputAttr, WidthSizesFontsAndMbs) {
          d.S_Font(u"Arial");
        },
        {"cn\"$<ＭＳ ゴシック>", "cn\"$Arial", "cn\"$arial", "cn\"$Arial"}},
-      {"an empty CurFont gives the bare prefix",
-       [](TJGdata& d) { d.S_Font(u""); },
-       {"cn\"$"}},
+      {"an empty CurFont gives the bare prefix", [](TJGdata& d) { d.S_Font(u""); }, {"cn\"$"}},
   });
 }
 
@@ -444,8 +441,7 @@ TEST(OutputAttr, SendMemGrowsInBlocksOfThousand) {
     EXPECT_EQ(d.t_MemN, s.lines);
     EXPECT_EQ(d.t_Mem.size(), s.length) << "after " << s.lines << " lines";
   }
-  for (int32_t i = 0; i < sent; ++i)
-    ASSERT_EQ(d.t_Mem[static_cast<size_t>(i)], line(i));
+  for (int32_t i = 0; i < sent; ++i) ASSERT_EQ(d.t_Mem[static_cast<size_t>(i)], line(i));
   for (size_t i = static_cast<size_t>(sent); i < d.t_Mem.size(); ++i)
     ASSERT_TRUE(d.t_Mem[i].empty());
 }
@@ -457,9 +453,18 @@ TEST(OutputAttr, MapColAndMapLtp) {
   const struct {
     int32_t in, col, ltp;
   } rows[] = {
-      {INT_MIN, 4, 3}, {-1, 4, 3},  {0, 4, 3},    {1, 1, 1},     {9, 9, 9},
-      {10, 101, 11},   {11, 102, 12}, {18, 109, 19}, {19, 110, 31}, {20, 111, 32},
-      {25, 116, 37},   {26, 117, 38},
+      {INT_MIN, 4, 3},
+      {-1, 4, 3},
+      {0, 4, 3},
+      {1, 1, 1},
+      {9, 9, 9},
+      {10, 101, 11},
+      {11, 102, 12},
+      {18, 109, 19},
+      {19, 110, 31},
+      {20, 111, 32},
+      {25, 116, 37},
+      {26, 117, 38},
       // The host's 32-bit arithmetic wraps.
       {INT_MAX, INT_MIN + 90, INT_MIN + 11},
   };
@@ -474,19 +479,40 @@ TEST(OutputAttr, ColToRGBTable) {
   const struct {
     int32_t col, r, g, b;
   } rows[] = {
-      {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},
-      {4, 192, 192, 0},     {5, 192, 0, 192},     {6, 0, 0, 255},
-      {7, 0, 128, 128},     {8, 255, 0, 128},     {9, 255, 128, 255},
-      {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-      {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},
-      {107, 0, 255, 255},   {108, 0, 0, 0},       {109, 192, 0, 128},
-      {110, 192, 128, 64},  {111, 255, 128, 0},   {112, 128, 192, 128},
-      {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+      {1, 0, 192, 192},
+      {2, 0, 0, 0},
+      {3, 0, 192, 0},
+      {4, 192, 192, 0},
+      {5, 192, 0, 192},
+      {6, 0, 0, 255},
+      {7, 0, 128, 128},
+      {8, 255, 0, 128},
+      {9, 255, 128, 255},
+      {101, 0, 0, 0},
+      {102, 255, 0, 0},
+      {103, 0, 255, 0},
+      {104, 0, 0, 255},
+      {105, 255, 255, 0},
+      {106, 255, 0, 255},
+      {107, 0, 255, 255},
+      {108, 0, 0, 0},
+      {109, 192, 0, 128},
+      {110, 192, 128, 64},
+      {111, 255, 128, 0},
+      {112, 128, 192, 128},
+      {113, 0, 128, 255},
+      {114, 128, 64, 255},
+      {115, 192, 192, 192},
       {116, 128, 128, 128},
       // Outside the table.
-      {0, 0, 0, 0},         {10, 0, 0, 0},        {50, 0, 0, 0},
-      {100, 0, 0, 0},       {117, 0, 0, 0},       {-1, 0, 0, 0},
-      {INT_MIN, 0, 0, 0},   {INT_MAX, 0, 0, 0},
+      {0, 0, 0, 0},
+      {10, 0, 0, 0},
+      {50, 0, 0, 0},
+      {100, 0, 0, 0},
+      {117, 0, 0, 0},
+      {-1, 0, 0, 0},
+      {INT_MIN, 0, 0, 0},
+      {INT_MAX, 0, 0, 0},
   };
   for (const auto& r : rows)
     EXPECT_EQ(settings::ColToRGB(r.col), r.r + 256 * r.g + 65536 * r.b) << r.col;
@@ -531,8 +557,7 @@ TEST(SaveTempFile, AfterStopWritesHq) {
 }
 
 TEST(SaveTempFile, BothEncodings) {
-  const std::u16string lines[] = {u"hd", u"cn\"$<ＭＳ ゴシック>", u"ch 1 2 3 4 \"ア한",
-                                  u""};
+  const std::u16string lines[] = {u"hd", u"cn\"$<ＭＳ ゴシック>", u"ch 1 2 3 4 \"ア한", u""};
   const struct {
     bool utf8;
     std::string want;
@@ -542,8 +567,9 @@ TEST(SaveTempFile, BothEncodings) {
                     "ch 1 2 3 4 \"\xE3\x82\xA2\xED\x95\x9C\r\n\r\n"},
       // CP932: full-width Latin in row 82, katakana in row 83; Hangul has no
       // code and becomes '?'.
-      {false, "hd\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n"
-              "ch 1 2 3 4 \"\x83\x41?\r\n\r\n"},
+      {false,
+       "hd\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n"
+       "ch 1 2 3 4 \"\x83\x41?\r\n\r\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.utf8 ? "UTF-8" : "ANSI");
@@ -569,8 +595,7 @@ TEST(SaveTempFile, ThousandAndOneLinesWholeAndInOrder) {
 
 TEST(SaveTempFile, ReplacesOldContentAndLeavesBufferAlone) {
   testsupport::TempDir dir;
-  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"),
-                          std::string(5000, 'x') + "\r\nold\r\n");
+  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), std::string(5000, 'x') + "\r\nold\r\n");
   TJGdata d;
   d.SendMem(u"hd");
   d.SendMem(u"1 2 3 4");

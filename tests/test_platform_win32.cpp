@@ -120,8 +120,8 @@ TEST(Win32Files, DeviceNamesAreNoFiles) {
 TEST(Win32Files, ReadsEverySizeWhole) {
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
-                            size_t{300001}}) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
     SCOPED_TRACE(size);
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);

@@ -42,8 +42,7 @@ const RoundTrip kCases[] = {
 };
 
 std::string Fixture(const char* name) {
-  return testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/roundtrip/" +
-                                name);
+  return testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/roundtrip/" + name);
 }
 
 TEST(RoundTrip, ReadWriteBackSave) {
@@ -58,11 +57,9 @@ TEST(RoundTrip, ReadWriteBackSave) {
     testsupport::WriteBytes(rig.TempPath(), input);
     rig.form->FormShow(nullptr);
 
-    EXPECT_EQ(testsupport::ReadBytes(rig.TempPath()),
-              Fixture(c.expected));
+    EXPECT_EQ(testsupport::ReadBytes(rig.TempPath()), Fixture(c.expected));
   }
 }
-
 
 // --- every entity comes back as it was -----------------------------------------
 //

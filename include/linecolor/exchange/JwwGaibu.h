@@ -13,30 +13,29 @@
 
 class TJGdata {
  public:
-  bool MojiCode = false;  // read as UTF-8 with mark; saved the same way
-  double Jikukaku = 0.0;  // "hk"
-  std::u16string ZumenFile;  // "file="
+  bool MojiCode = false;               // read as UTF-8 with mark; saved the same way
+  double Jikukaku = 0.0;               // "hk"
+  std::u16string ZumenFile;            // "file="
   std::array<double, 16> LGrpScale{};  // "hs"
   double ZumenXsize = TJwwDefaults::ZumenXsize,
-         ZumenYsize = TJwwDefaults::ZumenYsize;  // "hzs"
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // text types 1..10, index 0 unused
-  std::array<int32_t, 357> RGB{};  // "hrgb" values 1..356, index 0 unused
-  bool Zusun = false;  // a "bz" line was read
+         ZumenYsize = TJwwDefaults::ZumenYsize;           // "hzs"
+  std::array<TJwwMojisyu, 11> Mojisyu{};                  // text types 1..10, index 0 unused
+  std::array<int32_t, 357> RGB{};                         // "hrgb" values 1..356, index 0 unused
+  bool Zusun = false;                                     // a "bz" line was read
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
   int32_t CurLGrp = TJwwDefaults::LGrp, CurLay = TJwwDefaults::Lay;
   int32_t CurCol = TJwwDefaults::Col, CurLtp = TJwwDefaults::Ltp;
   int32_t CurWid = TJwwDefaults::Wid;
   int32_t CurMjs = TJwwDefaults::Mjs;
-  double CurMjsW = TJwwDefaults::MjsW, CurMjsH = TJwwDefaults::MjsH,
-         CurMjsD = TJwwDefaults::MjsD;
+  double CurMjsW = TJwwDefaults::MjsW, CurMjsH = TJwwDefaults::MjsH, CurMjsD = TJwwDefaults::MjsD;
   int32_t CurMjsC = TJwwDefaults::MjsC;
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // length 100; 1..99 used
   int32_t IPointN = 0;
-  bool WidF = false;  // a "lw" line was read: width lines are written
-  std::vector<int32_t> LGrpStat;        // 16
+  bool WidF = false;                     // a "lw" line was read: width lines are written
+  std::vector<int32_t> LGrpStat;         // 16
   std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;         // 256, index group * 16 + layer
+  std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
   std::vector<std::u16string> LayName;   // 256
   int32_t EntN = 0;
   std::vector<TJwwEntNo> EntNo;
@@ -139,8 +138,7 @@ class TJGdata {
   void S_Col(int32_t col, int32_t mode);
   void S_Ltp(int32_t ltp, int32_t mode);
   void S_Wid(int32_t wid);
-  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-             int32_t mode);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   // Takes any text; a text's font (TJwwEntText::fo) as it is, shared.
   void S_Font(const TJwwFont& fnt);
@@ -156,25 +154,20 @@ class TJGdata {
   void S_Ten(double x, double y);
   void S_Mark(double x, double y, double bai, double ang, int32_t cod);
   void S_Circle(double x, double y, double r);
-  void S_Arc(double x, double y, double r, double sa, double ea, double h,
-             double ka);
-  void S_Text(int32_t no, double x1, double y1, double x2, double y2,
-              const std::u16string& m);
-  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-             double ty1, double tx2, double ty2, const std::u16string& m);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
   void S_Solid2(double x1, double y1, double x2, double y2);
-  void S_Solid3(double x1, double y1, double x2, double y2, double x3,
-                double y3);
-  void S_Solid4(double x1, double y1, double x2, double y2, double x3,
-                double y3, double x4, double y4);
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa,
-                double da, int32_t cod);
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa,
-                double da, int32_t cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa,
-                double da, double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa,
-                double da, double ri);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   // A block insertion: "BL x y name". A name that is empty or holds a
   // blank, a tab or a double quote is written after a blank and a double
   // quote, as a text is, so that it is read back whole.
@@ -201,10 +194,10 @@ class TJGdata {
     Written,  // every entity was written
     Escaped,  // Escape was held: the buffer was emptied, no entity written
   };
-  TWriteBack S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                      int32_t a6, int32_t a7, int32_t a8);
-  TWriteBack S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                       int32_t a6, int32_t a7, int32_t a8);
+  TWriteBack S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                      int32_t a7, int32_t a8);
+  TWriteBack S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                       int32_t a7, int32_t a8);
   // The write-back that keeps every entity as it was read, for an answer
   // that replaces the selection: reading the answer back gives the same
   // entities with the same values, only what the overrides impose differs.
@@ -219,8 +212,8 @@ class TJGdata {
   //   colour (type 0), not as the drawing's current type;
   //   the marks of an entity that has no shape (and is left out) are left
   //   out with it instead of going to the next one.
-  TWriteBack S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                          int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+  TWriteBack S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                          int32_t a7, int32_t a8);
 
   // --- building the model in code (AddEnt.cpp) ---
   void A_LGrp(int32_t lgrp);
@@ -228,8 +221,7 @@ class TJGdata {
   void A_Col(int32_t col, int32_t mode);
   void A_Ltp(int32_t ltp, int32_t mode);
   void A_Wid(int32_t wid);
-  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-             int32_t mode);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void A_Mbs(int32_t mbs);
   void A_Font(const std::u16string& fnt);
   void A_PCol(int32_t col, int32_t mode);
@@ -241,50 +233,46 @@ class TJGdata {
   void A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
   void A_Circle(double ax, double ay, double ar);
   void A_Circle(TJwwEntAttr at, double ax, double ay, double ar);
-  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea, double ah,
              double aka);
-  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
-             double aea, double ah, double aka);
   void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
               const std::u16string& am);
-  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2,
-              double ay2, const std::u16string& am);
+  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
   void A_Ten(double ax, double ay);
   void A_Ten(TJwwEntAttr at, double ax, double ay);
   void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
-  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
-              int32_t acod);
-  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-             double ty1, double tx2, double ty2, const std::u16string& m);
-  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2,
-             double tx1, double ty1, double tx2, double ty2,
-             const std::u16string& m);
+  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
+  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+             double tx2, double ty2, const std::u16string& m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
-  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3,
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3);
-  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3,
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3, double ax4, double ay4);
-  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3, double ax4, double ay4);
-  void A_SolidC(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, int32_t acod);
-  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, int32_t acod);
-  void A_SolidD(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, int32_t acod);
-  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, int32_t acod);
-  void A_SolidO(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, double ari);
-  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, double ari);
-  void A_SolidG(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, double ari);
-  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, double ari);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
 
   // The library's own access to the running state below: defined in
   // exchange/JwwGaibuInternal.h, which is not installed.
@@ -294,8 +282,8 @@ class TJGdata {
   // The running state: the attributes in force while reading and adding;
   // the last values written, and their force flags, while writing.
   struct TRunning {
-    bool FlgLGrp = true, FlgLay = true, FlgCol = true, FlgLtp = true, FlgWid = true,
-         FlgMjs = true, FlgMbs = true, FlgFont = true, FlgPCol = true, FlgSCol = true;
+    bool FlgLGrp = true, FlgLay = true, FlgCol = true, FlgLtp = true, FlgWid = true, FlgMjs = true,
+         FlgMbs = true, FlgFont = true, FlgPCol = true, FlgSCol = true;
     int32_t IPNo = 0;
     int32_t LGrp = TJwwDefaults::LGrp, Lay = TJwwDefaults::Lay;
     int32_t Col = TJwwDefaults::Col, Ltp = TJwwDefaults::Ltp;
