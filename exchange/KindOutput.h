@@ -46,17 +46,11 @@ inline void WriteSolid3(TJGdata& d, const TJwwEntSld3& e) {
 inline void WriteSolid4(TJGdata& d, const TJwwEntSld4& e) {
   d.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
-inline void WriteSolidC(TJGdata& d, const TJwwEntSldC& e) {
-  d.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-}
-inline void WriteSolidE(TJGdata& d, const TJwwEntSldC& e) {
-  d.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
-}
-inline void WriteSolidO(TJGdata& d, const TJwwEntSldD& e) {
-  d.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
-}
-inline void WriteSolidG(TJGdata& d, const TJwwEntSldD& e) {
-  d.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+// The circular solids: the seven values every one has, then Last, the code
+// or the inner radius, with the command Command of their kind.
+template <auto Command, auto Last, class Rec>
+void WriteRoundSolid(TJGdata& d, const Rec& e) {
+  (d.*Command)(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.*Last);
 }
 
 // A kind's row: its pen, its entity command Write (taking TJGdata& and the
@@ -85,10 +79,10 @@ template <> struct TOutput<Blk> : TOutputRow<TPen::Line, &WriteBlock, false> {};
 template <> struct TOutput<Sld2> : TOutputRow<TPen::SolidW, &WriteSolid2> {};
 template <> struct TOutput<Sld3> : TOutputRow<TPen::Solid, &WriteSolid3> {};
 template <> struct TOutput<Sld4> : TOutputRow<TPen::Solid, &WriteSolid4> {};
-template <> struct TOutput<SldC> : TOutputRow<TPen::Solid, &WriteSolidC> {};
-template <> struct TOutput<SldE> : TOutputRow<TPen::SolidW, &WriteSolidE> {};
-template <> struct TOutput<SldO> : TOutputRow<TPen::Solid, &WriteSolidO> {};
-template <> struct TOutput<SldG> : TOutputRow<TPen::Solid, &WriteSolidG> {};
+template <> struct TOutput<SldC> : TOutputRow<TPen::Solid, &WriteRoundSolid<&TJGdata::S_SolidC, &TJwwEntSldC::fl, TJwwEntSldC>> {};
+template <> struct TOutput<SldE> : TOutputRow<TPen::SolidW, &WriteRoundSolid<&TJGdata::S_SolidD, &TJwwEntSldC::fl, TJwwEntSldC>> {};
+template <> struct TOutput<SldO> : TOutputRow<TPen::Solid, &WriteRoundSolid<&TJGdata::S_SolidO, &TJwwEntSldD::ri, TJwwEntSldD>> {};
+template <> struct TOutput<SldG> : TOutputRow<TPen::Solid, &WriteRoundSolid<&TJGdata::S_SolidG, &TJwwEntSldD::ri, TJwwEntSldD>> {};
 // clang-format on
 
 }  // namespace kinds
