@@ -118,12 +118,3 @@ void SendPrefixed(TJGdata& d, std::u16string_view prefix, std::u16string_view te
   line += text;
   SendLine(d, line);
 }
-
-bool SendChanged(TJGdata& d, const char* word, int32_t v, int32_t& last, bool& force, TIntForm form,
-                 bool due) {
-  if (!due && !force && v == last) return false;
-  SendWordInt(d, word, v, form);
-  last = v;
-  force = false;
-  return true;
-}

@@ -37,6 +37,13 @@ void SendNumsText(TJGdata& d, const char* word, std::initializer_list<double> nu
 void SendPrefixed(TJGdata& d, std::u16string_view prefix, std::u16string_view text);
 // The rule of the attribute commands: "word" v is written unless v equals
 // last, the value last written, and neither force nor due is up; then v
-// becomes last and force drops. True when the line was written.
-bool SendChanged(TJGdata& d, const char* word, int32_t v, int32_t& last, bool& force,
-                 TIntForm form = TIntForm::Decimal, bool due = false);
+// becomes last and force drops. True when the line was written. Inline:
+// most calls write nothing, and each entity makes several.
+inline bool SendChanged(TJGdata& d, const char* word, int32_t v, int32_t& last, bool& force,
+                        TIntForm form = TIntForm::Decimal, bool due = false) {
+  if (!due && !force && v == last) return false;
+  SendWordInt(d, word, v, form);
+  last = v;
+  force = false;
+  return true;
+}

@@ -56,9 +56,12 @@ inline constexpr int32_t kSettledCount = 10;
 // first 400 exactly, drops the rest and has n = 400. No count test asks for
 // more than 17 tokens, so every rule decides as it would with unlimited
 // slots, and no value a rule reads lies beyond token 356; only a name line
-// of that length loses its tail.
+// of that length loses its tail. Always inlined: it runs for every line read
+// and every line counted, and as a call it cost about 1 % of a whole run's
+// instructions (callgrind, 1 000 000 entities).
 template <class Unit, class Put>
-int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put, TScan scan = TScan::Whole) {
+[[gnu::always_inline]] inline int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put,
+                                                 TScan scan = TScan::Whole) {
   int32_t cur = 0;      // kSlots once the slots are full: the rest is dropped
   bool filled = false;  // the current token holds something
   bool lead = true;
@@ -96,5 +99,31 @@ int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put, TScan scan = TS
 // The tokens of line in the slots; the slots used by the previous line
 // (t.n of them) are emptied first. A token of one piece, or of pieces that
 // follow one another in the line, is a view of the line; one whose pieces
-// have a dropped character between them is copied into t.joined.
-void CutTokens(std::u16string_view line, TJwwTokens& t);
+// have a dropped character between them is copied into t.joined. Inline:
+// it runs once for every line read, inside the reader's loop.
+inline void CutTokens(std::u16string_view line, TJwwTokens& t) {
+  for (int32_t k = 0; k < t.n; ++k) t.slot[static_cast<size_t>(k)] = {};
+  t.joined.clear();
+  t.joins.clear();
+  t.n = ScanTokens(line, [&](int32_t k, std::u16string_view part) {
+    std::u16string_view& s = t.slot[static_cast<size_t>(k)];
+    if (!t.joins.empty() && t.joins.back().slot == k) {
+      t.joined.append(part);
+    } else if (s.empty()) {
+      s = part;
+    } else if (s.data() + s.size() == part.data()) {
+      s = std::u16string_view(s.data(), s.size() + part.size());
+    } else {
+      t.joins.push_back({k, t.joined.size()});
+      t.joined.append(s);
+      t.joined.append(part);
+    }
+  });
+  // The views into t.joined only now that it has stopped growing.
+  const std::u16string_view joined = t.joined;
+  for (size_t j = 0; j < t.joins.size(); ++j) {
+    const size_t from = t.joins[j].from;
+    const size_t to = j + 1 < t.joins.size() ? t.joins[j + 1].from : joined.size();
+    t.slot[static_cast<size_t>(t.joins[j].slot)] = joined.substr(from, to - from);
+  }
+}
