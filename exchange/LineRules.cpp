@@ -554,8 +554,6 @@ size_t IndexOf(const TRule* rule) {
 
 size_t RuleCount() { return std::size(kRules); }
 
-size_t MatchRule(std::u16string_view word, int32_t n) { return IndexOf(Match(word, n)); }
-
 size_t MatchRule(std::string_view word, int32_t n) { return IndexOf(Match(word, n)); }
 
 TKindSet RuleAdds(size_t rule) { return rule < std::size(kRules) ? kRules[rule].adds : 0; }

@@ -21,9 +21,8 @@ using TKindSet = uint16_t;
 size_t RuleCount();
 // The position of the first rule in the table whose word test and count
 // test hold for a line of this word and token count, or RuleCount() for
-// none; the word is given as UTF-16 units or, for ANSI and UTF-8 text not
-// yet decoded, as bytes (the rule words are ASCII).
-size_t MatchRule(std::u16string_view word, int32_t n);
+// none. The word is given as bytes of ANSI or UTF-8 text not yet decoded
+// (the rule words are ASCII), as the count for room has it.
 size_t MatchRule(std::string_view word, int32_t n);
 // The kinds whose records the rule at that position may append.
 TKindSet RuleAdds(size_t rule);
