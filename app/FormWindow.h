@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fields/Failure.h"
 #include "fields/Utf.h"  // Utf16ToUtf8
 
 // Title bar and task-bar text of the window and of the application.
@@ -18,14 +19,8 @@ inline constexpr std::u16string_view kFormCaption = u"Sorvik - 線色変換";
 // Whatever raised an event; the handlers ignore it.
 struct TObject;
 
-// Why a run stops without an answer. The exchange file is then as the host
-// wrote it, and the window tells the user so.
-enum class TFailure : uint8_t {
-  NoMemory,    // memory ran out while the selection was read or answered
-  Unexpected,  // any other error
-};
-
-// What the window says of a failure, in words the user can act on.
+// What the window says of a failure that stops a run without an answer (the
+// exchange file is then as the host wrote it), in words the user can act on.
 constexpr std::u16string_view FailureMessage(TFailure failure) {
   switch (failure) {
     case TFailure::NoMemory:
@@ -114,8 +109,8 @@ class THeadlessWindow final : public TFormWindow {
   }
 
   // The event loop: the show event, then, if the window is still open, the
-  // cancel button. An error that escapes a handler is reported on stderr,
-  // as a toolkit would report it, and the loop goes on. Exit code 0.
+  // cancel button. An error that escapes a handler is told as a failure is,
+  // in the same words, and the loop goes on. Exit code 0.
   int Run() {
     if (events_ == nullptr) return 0;
     Deliver([this] { events_->FormShow(nullptr); });
@@ -130,15 +125,14 @@ class THeadlessWindow final : public TFormWindow {
 
  private:
   template <class F>
-  static void Deliver(F&& handler) {
+  void Deliver(F&& handler) {
     try {
       handler();
-    } catch (const std::exception& e) {
-      std::fputs("linecolor: ", stderr);
-      std::fputs(e.what(), stderr);
-      std::fputs("\n", stderr);
     } catch (...) {
-      std::fputs("linecolor: unexpected error\n", stderr);
+      try {
+        ShowFailure(FailureOf(std::current_exception()));
+      } catch (...) {  // nothing left to tell it with
+      }
     }
   }
 

@@ -1,7 +1,6 @@
 #include "app/FormWindow_win32.h"
 
 #include <exception>
-#include <new>
 #include <string>
 
 namespace {
@@ -12,7 +11,8 @@ constexpr UINT kMsgShow = WM_APP + 1;
 
 constexpr int kClientWidth = 229;
 constexpr int kClientHeight = 62;
-constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
 
@@ -53,10 +53,8 @@ template <class F>
 void Deliver(HWND owner, F&& handler) {
   try {
     handler();
-  } catch (const std::bad_alloc&) {
-    ShowMessage(owner, TFailure::NoMemory);
   } catch (...) {
-    ShowMessage(owner, TFailure::Unexpected);
+    ShowMessage(owner, FailureOf(std::current_exception()));
   }
 }
 
@@ -95,15 +93,15 @@ bool TWin32Window::Build() {
   // Creation order is tab order: Panel1, then Panel2 with Button1, Button2.
   const HWND panel1 = AddChild(hwnd_, kClassName, L"", kPanelStyle, kIdPanel1, 0, 0, 229, 21);
   const HWND panel2 = AddChild(hwnd_, kClassName, L"", kPanelStyle, kIdPanel2, 0, 21, 229, 41);
-  const bool built =
-      panel1 != nullptr && panel2 != nullptr &&
-      AddChild(panel1, L"STATIC", L"LabelM", WS_CHILD | WS_VISIBLE | SS_CENTER, kIdLabelM, 1, 4,
-               227, 16) != nullptr &&
-      AddChild(panel2, L"BUTTON", L"ＯＫ (&Y)", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-               kIdButton1, 4, 4, 85, 35) != nullptr &&
-      AddChild(panel2, L"BUTTON", L"キャンセル (&N)",
-               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kIdButton2, 100, 4, 130,
-               35) != nullptr;
+  const bool built = panel1 != nullptr && panel2 != nullptr &&
+                     AddChild(panel1, L"STATIC", L"LabelM", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                              kIdLabelM, 1, 4, 227, 16) != nullptr &&
+                     AddChild(panel2, L"BUTTON", L"ＯＫ (&Y)",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kIdButton1, 4,
+                              4, 85, 35) != nullptr &&
+                     AddChild(panel2, L"BUTTON", L"キャンセル (&N)",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kIdButton2, 100,
+                              4, 130, 35) != nullptr;
   if (!built) {
     ::DestroyWindow(hwnd_);
     return false;
@@ -114,10 +112,11 @@ bool TWin32Window::Build() {
 HWND TWin32Window::AddChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style,
                             int id, int x, int y, int w, int h) {
   const DWORD ex = cls == kClassName ? WS_EX_CONTROLPARENT : 0;
-  const HWND child = ::CreateWindowExW(ex, cls, text, style, x, y, w, h, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       instance_, this);
-  if (child != nullptr) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+  const HWND child =
+      ::CreateWindowExW(ex, cls, text, style, x, y, w, h, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, this);
+  if (child != nullptr)
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   return child;
 }
 

@@ -53,8 +53,8 @@ class TWin32Window final : public TFormWindow {
  private:
   explicit TWin32Window(HINSTANCE instance);
   bool Build();
-  HWND AddChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id,
-                int x, int y, int w, int h);
+  HWND AddChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id, int x,
+                int y, int w, int h);
 
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -69,7 +69,7 @@ class TWin32Window final : public TFormWindow {
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  HWND focus_ = nullptr;  // control to give the focus back on activation
+  HWND focus_ = nullptr;        // control to give the focus back on activation
   int defaultId_ = kIdButton1;  // the button Enter presses
   TFormEvents* events_ = nullptr;
   bool closed_ = false;

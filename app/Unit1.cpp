@@ -3,9 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <exception>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,27 +11,23 @@
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
+#include "fields/Failure.h"
+#include "fields/FileHelpers.h"
 #include "fields/TextCodec.h"
+#include "platform/Files.h"
 
 namespace {
 
 constexpr std::u16string_view kTempFileName = u"JWC_TEMP.TXT";
 constexpr int32_t kDefaultPos = 50;
 
-
-// The directory part of path, trailing separator included.
-std::u16string ExtractFilePath(const std::u16string& path) {
-  const size_t cut = path.find_last_of(platform::PathDelimiters());
-  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut + 1);
-}
-
 // path with the extension of its file name replaced by ext, or ext appended
 // when the file name has none.
 std::u16string ChangeFileExt(const std::u16string& path, std::u16string_view ext) {
   const size_t nameStart = path.find_last_of(platform::PathDelimiters());
   const size_t dot = path.find_last_of(u'.');
-  const bool inName = dot != std::u16string::npos &&
-                      (nameStart == std::u16string::npos || dot > nameStart);
+  const bool inName =
+      dot != std::u16string::npos && (nameStart == std::u16string::npos || dot > nameStart);
   std::u16string out = path.substr(0, inName ? dot : path.size());
   out += ext;
   return out;
@@ -48,12 +42,8 @@ bool InOtherLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
 bool NotInCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
   return r.LGrp != lgrp || r.Lay != lay;
 }
-bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
-  return r.LGrp == lgrp;
-}
-bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) {
-  return r.LGrp != lgrp;
-}
+bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp == lgrp; }
+bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp != lgrp; }
 
 }  // namespace
 
@@ -74,12 +64,8 @@ bool TForm1::Guarded(Step&& step) {
   try {
     step();
     return !Failed;
-  } catch (const std::bad_alloc&) {
-    Fail(TFailure::NoMemory);
-  } catch (const std::length_error&) {  // more than an array can hold
-    Fail(TFailure::NoMemory);
   } catch (...) {
-    Fail(TFailure::Unexpected);
+    Fail(FailureOf(std::current_exception()));
   }
   return false;
 }
@@ -104,9 +90,9 @@ void TForm1::StartUp() {
   // file, and the working directory, which may hold someone else's files, is
   // never used in its place.
   const std::optional<std::u16string> exe = Process.ExecutablePath();
-  const std::u16string dir = exe ? ExtractFilePath(*exe) : std::u16string();
-  AppPath = dir;
-  DatFile = dir.empty() ? std::u16string() : ChangeFileExt(*exe, u".dat");
+  const std::optional<std::u16string> dir = platform::ProgramDirectory(exe);
+  AppPath = dir.value_or(std::u16string());
+  DatFile = dir ? ChangeFileExt(*exe, u".dat") : std::u16string();
   OpenDatFile();
   Window->Minimize();
   Window->SetLabelText(u"");
@@ -221,9 +207,9 @@ void TForm1::SaveDatFile() {
 
 void TForm1::ConvByMode(int32_t mode, int32_t col) {
   using Rule = void (TForm1::*)(int32_t);
-  static constexpr std::array<Rule, 5> kRules = {
-      &TForm1::ConvCurLay, &TForm1::ConvOtherLay, &TForm1::ConvNotCurLay,
-      &TForm1::ConvCurLGrp, &TForm1::ConvOtherLGrp};
+  static constexpr std::array<Rule, 5> kRules = {&TForm1::ConvCurLay, &TForm1::ConvOtherLay,
+                                                 &TForm1::ConvNotCurLay, &TForm1::ConvCurLGrp,
+                                                 &TForm1::ConvOtherLGrp};
   if (mode < 1 || mode > static_cast<int32_t>(kRules.size())) return;
   (this->*kRules[static_cast<size_t>(mode) - 1])(col);
 }

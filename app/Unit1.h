@@ -29,13 +29,12 @@ class TForm1 final : public TFormEvents {
   friend struct TForm1Probe;
 
  public:
-  std::u16string AppPath;  // program directory with its trailing separator
-  std::u16string DatFile;  // position file: the program path with ".dat"
-  bool OKflag = false;     // the close sequence writes the answer
+  std::u16string AppPath;       // program directory with its trailing separator
+  std::u16string DatFile;       // position file: the program path with ".dat"
+  bool OKflag = false;          // the close sequence writes the answer
   std::unique_ptr<TJGdata> JG;  // created by FormShow, freed by FormClose
 
-  explicit TForm1(std::unique_ptr<TFormWindow> window,
-                  TProcessInfo process = PlatformProcess());
+  explicit TForm1(std::unique_ptr<TFormWindow> window, TProcessInfo process = PlatformProcess());
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -56,8 +55,7 @@ class TForm1 final : public TFormEvents {
  private:
   // Whether an entity's attribute is chosen, given the current layer group
   // and layer.
-  using TLayerTest = bool (*)(const TJwwEntAttr& r, int32_t curLGrp,
-                              int32_t curLay);
+  using TLayerTest = bool (*)(const TJwwEntAttr& r, int32_t curLGrp, int32_t curLay);
 
   void ConvCurLay(int32_t col);
   void ConvOtherLay(int32_t col);

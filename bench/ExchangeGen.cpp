@@ -26,8 +26,7 @@ class Rng {
   }
   // 0 .. n - 1.
   int64_t Below(int64_t n) {
-    const unsigned __int128 m =
-        static_cast<unsigned __int128>(Next()) * static_cast<uint64_t>(n);
+    const unsigned __int128 m = static_cast<unsigned __int128>(Next()) * static_cast<uint64_t>(n);
     return static_cast<int64_t>(m >> 64);
   }
   int64_t Range(int64_t lo, int64_t hi) { return lo + Below(hi - lo + 1); }
@@ -74,30 +73,54 @@ struct Pt {
 };
 
 // Texts of an architectural plan; all of them have a CP932 form.
-constexpr std::array<std::string_view, 40> kTexts = {
-    "平面図",          "１階平面図 Ｓ＝１：１００", "立面図",
-    "断面図 A-A'",     "配置図",                  "寝室",
-    "洋室（６帖）",    "和室 ８帖",                "リビング・ダイニング",
-    "キッチン",        "浴室",                    "洗面脱衣室",
-    "便所",            "玄関",                    "ホール",
-    "廊下",            "収納",                    "ＷＩＣ",
-    "納戸",            "バルコニー",              "階段 ＵＰ",
-    "押入",            "床：フローリング ｔ＝１２", "壁：石膏ボード ｔ＝１２．５ ＡＥＰ",
-    "天井：ジプトーン", "ＧＬ＋１５０",            "ＦＬ±０",
-    "換気扇",          "給湯器",                  "エアコン",
-    "コンセント",      "照明器具 ①",              "外壁：窯業系サイディング",
-    "屋根：ガルバリウム鋼板 ⑤",   "基礎：ベタ基礎",  "ｶﾞﾚｰｼﾞ",
-    "通り芯 X1",       "図面番号 A-101",          "縮尺 1/100",
-    "髙橋邸 新築工事"};
+constexpr std::array<std::string_view, 40> kTexts = {"平面図",
+                                                     "１階平面図 Ｓ＝１：１００",
+                                                     "立面図",
+                                                     "断面図 A-A'",
+                                                     "配置図",
+                                                     "寝室",
+                                                     "洋室（６帖）",
+                                                     "和室 ８帖",
+                                                     "リビング・ダイニング",
+                                                     "キッチン",
+                                                     "浴室",
+                                                     "洗面脱衣室",
+                                                     "便所",
+                                                     "玄関",
+                                                     "ホール",
+                                                     "廊下",
+                                                     "収納",
+                                                     "ＷＩＣ",
+                                                     "納戸",
+                                                     "バルコニー",
+                                                     "階段 ＵＰ",
+                                                     "押入",
+                                                     "床：フローリング ｔ＝１２",
+                                                     "壁：石膏ボード ｔ＝１２．５ ＡＥＰ",
+                                                     "天井：ジプトーン",
+                                                     "ＧＬ＋１５０",
+                                                     "ＦＬ±０",
+                                                     "換気扇",
+                                                     "給湯器",
+                                                     "エアコン",
+                                                     "コンセント",
+                                                     "照明器具 ①",
+                                                     "外壁：窯業系サイディング",
+                                                     "屋根：ガルバリウム鋼板 ⑤",
+                                                     "基礎：ベタ基礎",
+                                                     "ｶﾞﾚｰｼﾞ",
+                                                     "通り芯 X1",
+                                                     "図面番号 A-101",
+                                                     "縮尺 1/100",
+                                                     "髙橋邸 新築工事"};
 
-constexpr std::array<std::string_view, 10> kTextWords = {
-    "ch", "ch", "ch", "ch", "ch", "ch", "ch", "ch", "cv", "c2"};
+constexpr std::array<std::string_view, 10> kTextWords = {"ch", "ch", "ch", "ch", "ch",
+                                                         "ch", "ch", "ch", "cv", "c2"};
 
 // Direction of a rotated text as (cos, sin) times 1e7: 30, 45, 60 and 135
 // degrees.
-constexpr std::array<Pt, 4> kTurns = {
-    Pt{8660254, 5000000}, Pt{7071068, 7071068}, Pt{5000000, 8660254},
-    Pt{-7071068, 7071068}};
+constexpr std::array<Pt, 4> kTurns = {Pt{8660254, 5000000}, Pt{7071068, 7071068},
+                                      Pt{5000000, 8660254}, Pt{-7071068, 7071068}};
 
 constexpr std::array<std::string_view, 2> kFonts = {"ＭＳ ゴシック", "ＭＳ 明朝"};
 
@@ -175,15 +198,33 @@ class Generator {
     }
     if (rng_.Percent(1)) Emit("z1");
     switch (kind) {
-      case Kind::Line: Line(); break;
-      case Kind::Polyline: Polyline(); break;
-      case Kind::Text: Text(); break;
-      case Kind::Circle: Circle(); break;
-      case Kind::Arc: Arc(); break;
-      case Kind::Dim: Dim(); break;
-      case Kind::Point: Point(); break;
-      case Kind::Mark: Mark(); break;
-      case Kind::Solid: Solid(); break;
+      case Kind::Line:
+        Line();
+        break;
+      case Kind::Polyline:
+        Polyline();
+        break;
+      case Kind::Text:
+        Text();
+        break;
+      case Kind::Circle:
+        Circle();
+        break;
+      case Kind::Arc:
+        Arc();
+        break;
+      case Kind::Dim:
+        Dim();
+        break;
+      case Kind::Point:
+        Point();
+        break;
+      case Kind::Mark:
+        Mark();
+        break;
+      case Kind::Solid:
+        Solid();
+        break;
     }
   }
 
@@ -288,8 +329,8 @@ class Generator {
   // "cs" text beside the middle of the line.
   void Dim() {
     const Pt a = Near();
-    const int64_t len = rng_.Percent(80) ? rng_.Range(100, 12000) * kMm
-                                         : rng_.Range(200, 24000) * kMm / 2;
+    const int64_t len =
+        rng_.Percent(80) ? rng_.Range(100, 12000) * kMm : rng_.Range(200, 24000) * kMm / 2;
     const bool horizontal = rng_.Percent(55);
     const Pt b = horizontal ? Pt{a.x + len, a.y} : Pt{a.x, a.y + len};
     Emit("msg");
@@ -327,8 +368,8 @@ class Generator {
     const Pt a = Near();
     if (r < 60) {
       const Pt b = AxisStep(a);
-      const Pt c = IsHorizontal(a, b) ? Pt{b.x, b.y + Length(100, 3000)}
-                                      : Pt{b.x + Length(100, 3000), b.y};
+      const Pt c =
+          IsHorizontal(a, b) ? Pt{b.x, b.y + Length(100, 3000)} : Pt{b.x + Length(100, 3000), b.y};
       const Pt d{a.x + c.x - b.x, a.y + c.y - b.y};
       Fields("sl", {a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y});
       Grow(c);
@@ -338,8 +379,7 @@ class Generator {
       Fields("sl", {a.x, a.y, b.x, b.y, c.x, c.y});
     } else {
       constexpr std::array<int64_t, 4> kCodes = {0, 5, 100, -1};
-      Fields("sc", {a.x, a.y, Length(50, 1500), kMm, 0, 0, 360 * kDeg,
-                    rng_.Pick(kCodes) * kMm});
+      Fields("sc", {a.x, a.y, Length(50, 1500), kMm, 0, 0, 360 * kDeg, rng_.Pick(kCodes) * kMm});
     }
     Count(stats_.solids);
   }
@@ -348,9 +388,7 @@ class Generator {
 
   // --- geometry ---
 
-  Pt RandomSite() {
-    return {rng_.Range(0, 40000) * kMm, rng_.Range(0, 30000) * kMm};
-  }
+  Pt RandomSite() { return {rng_.Range(0, 40000) * kMm, rng_.Range(0, 30000) * kMm}; }
 
   // Drawings mix whole millimetres, halves and full four-decimal values.
   int64_t Snap(int64_t t) {
@@ -364,9 +402,7 @@ class Generator {
     return std::max(Snap(rng_.Range(lo_mm * kMm, hi_mm * kMm)), lo_mm * kMm);
   }
 
-  int64_t Size(int64_t lo_mm, int64_t hi_mm) {
-    return rng_.Range(lo_mm * 2, hi_mm * 2) * kMm / 2;
-  }
+  int64_t Size(int64_t lo_mm, int64_t hi_mm) { return rng_.Range(lo_mm * 2, hi_mm * 2) * kMm / 2; }
 
   Pt Near() {
     const int64_t spread = 6000 * kMm;
@@ -461,16 +497,17 @@ class Generator {
     AppendFields(h, "hk", {0});
     constexpr std::array<int64_t, 4> kScales = {1, 50, 100, 200};
     const int64_t scale = rng_.Pick(kScales) * kMm;
-    AppendFields(h, "hs", {scale, scale, scale, scale, scale, scale, scale, scale, scale,
-                           scale, scale, scale, kMm, kMm, kMm, kMm});
+    AppendFields(h, "hs",
+                 {scale, scale, scale, scale, scale, scale, scale, scale, scale, scale, scale,
+                  scale, kMm, kMm, kMm, kMm});
     AppendFields(h, "hzs", {420 * kMm, 297 * kMm});
-    const std::initializer_list<int64_t> kW = {2 * kMm,  25000, 3 * kMm, 4 * kMm, 5 * kMm,
-                                                   6 * kMm,  7 * kMm, 8 * kMm, 10 * kMm, kMm};
+    const std::initializer_list<int64_t> kW = {2 * kMm, 25000,   3 * kMm, 4 * kMm,  5 * kMm,
+                                               6 * kMm, 7 * kMm, 8 * kMm, 10 * kMm, kMm};
     AppendFields(h, "hcw", kW);
     AppendFields(h, "hch", kW);
     AppendFields(h, "hcd", {0, 0, 5000, 5000, 5000, kMm, kMm, kMm, kMm, 0});
-    AppendFields(h, "hcc", {kMm, kMm, 2 * kMm, 2 * kMm, 2 * kMm, 3 * kMm, 3 * kMm,
-                            3 * kMm, 3 * kMm, kMm});
+    AppendFields(h, "hcc",
+                 {kMm, kMm, 2 * kMm, 2 * kMm, 2 * kMm, 3 * kMm, 3 * kMm, 3 * kMm, 3 * kMm, kMm});
     AppendFields(h, "hn", {lo_.x, lo_.y, hi_.x, hi_.y});
     const auto word = [&h](std::string_view w, std::string_view v) {
       h += w;
@@ -480,8 +517,8 @@ class Generator {
     const char* hex = "0123456789ABCDEF";
     word("lg", std::string_view(&hex[a.lg], 1));
     word("ly", std::string_view(&hex[a.ly], 1));
-    for (const auto& [w, v] : {std::pair<std::string_view, int64_t>{"lc", a.lc},
-                               {"lt", a.lt}, {"lw", a.lw}}) {
+    for (const auto& [w, v] :
+         {std::pair<std::string_view, int64_t>{"lc", a.lc}, {"lt", a.lt}, {"lw", a.lw}}) {
       h += w;
       AppendInt(h, v);
       h += "\r\n";
@@ -525,8 +562,7 @@ class Iconv {
       done = out.size() - dst_left;
       if (r != static_cast<size_t>(-1)) break;
       if (errno != E2BIG)
-        throw std::runtime_error("no CP932 form at byte " +
-                                 std::to_string(in.size() - src_left));
+        throw std::runtime_error("no CP932 form at byte " + std::to_string(in.size() - src_left));
       out.resize(out.size() * 2);
     }
     out.resize(done);

@@ -14,13 +14,11 @@ enum class Encoding { Cp932, Utf8 };
 // How many entities of each kind went into the file; they add up to the
 // count asked for. A polyline segment counts as a line.
 struct Stats {
-  int64_t lines = 0;  // single lines and polyline segments
+  int64_t lines = 0;      // single lines and polyline segments
   int64_t polylines = 0;  // "pl" groups
   int64_t circles = 0, arcs = 0, texts = 0, points = 0, marks = 0, dims = 0;
   int64_t solids = 0;
-  int64_t Total() const {
-    return lines + circles + arcs + texts + points + marks + dims + solids;
-  }
+  int64_t Total() const { return lines + circles + arcs + texts + points + marks + dims + solids; }
 };
 
 // The file as UTF-8 without a mark, every line ended by CR LF.

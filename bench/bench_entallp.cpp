@@ -115,15 +115,13 @@ int main(int argc, char** argv) {
       "S_EntAll CPU | per curve | output lines |");
   std::puts("|---:|---:|---:|---:|---:|---:|---:|---:|---:|");
   for (const int32_t curves : sizes) {
-    const Timing p = Measure(curves, reps, [](TJGdata& jg) {
-      jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-    });
-    const Timing a = Measure(curves, reps, [](TJGdata& jg) {
-      jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    });
-    std::printf("| %d | %d | %.2f ms | %.3f µs | %.2f ms | %d | %.2f ms | %.3f µs | %d |\n",
-                curves, 2 * curves, p.cpu * 1e3, p.cpu * 1e6 / curves, p.wall * 1e3, p.runs,
-                a.cpu * 1e3, a.cpu * 1e6 / curves, p.lines);
+    const Timing p =
+        Measure(curves, reps, [](TJGdata& jg) { jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0); });
+    const Timing a =
+        Measure(curves, reps, [](TJGdata& jg) { jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0); });
+    std::printf("| %d | %d | %.2f ms | %.3f µs | %.2f ms | %d | %.2f ms | %.3f µs | %d |\n", curves,
+                2 * curves, p.cpu * 1e3, p.cpu * 1e6 / curves, p.wall * 1e3, p.runs, a.cpu * 1e3,
+                a.cpu * 1e6 / curves, p.lines);
     std::fflush(stdout);
   }
   return 0;

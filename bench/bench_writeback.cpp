@@ -14,13 +14,14 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include "bench/Timing.h"
+#include "exchange/MemLinesInternal.h"
 #include "fields/Utf.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                              int32_t, int32_t, int32_t);
+using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t, int32_t);
 
 struct Candidate {
   const char* name;
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     for (Candidate& c : candidates) {
       // A fresh buffer with the room a run of the program has.
       jg.StopJwwGaibu();
-      jg.t_Mem.Reserve(bytes + bytes / 8, lines + lines / 8);
+      TMemLines::TInternal::Reserve(jg.t_Mem, bytes + bytes / 8, lines + lines / 8);
       jg.S_Opening();
       const double c0 = benchtime::ThreadCpuSeconds();
       const auto t0 = Clock::now();

@@ -84,9 +84,9 @@ TEST(BenchGen, Cp932AndUtf8HoldTheSameText) {
 // The file opens with the header lines in the order a host writes them; the
 // first attribute lines give the current settings.
 TEST(BenchGen, HeaderLinesComeFirstInHostOrder) {
-  const std::vector<std::string_view> words = {"file=", "hk ", "hs ", "hzs ", "hcw ", "hch ",
-                                                "hcd ", "hcc ", "hn ", "lg", "ly", "lc",
-                                                "lt",    "lw",  "cn\"$", "cn"};
+  const std::vector<std::string_view> words = {"file=", "hk ",  "hs ",   "hzs ", "hcw ", "hch ",
+                                               "hcd ",  "hcc ", "hn ",   "lg",   "ly",   "lc",
+                                               "lt",    "lw",   "cn\"$", "cn"};
   const std::string text = jwcgen::GenerateText(3, 100);
   const auto lines = Lines(text);
   ASSERT_GT(lines.size(), words.size());

@@ -21,17 +21,6 @@
 
 namespace {
 
-// The directory of the running program, separator included: the host puts
-// the exchange file there, whatever the working directory. None when the
-// system cannot tell where the program is: then no file may be touched.
-std::optional<std::u16string> ProgramDir() {
-  const std::optional<std::u16string> exe = platform::ExecutablePath();
-  if (!exe) return std::nullopt;
-  const size_t cut = exe->find_last_of(platform::PathDelimiters());
-  if (cut == std::u16string::npos) return std::nullopt;
-  return exe->substr(0, cut + 1);
-}
-
 // The layer the parameter names: 0..15 in decimal, or $ and hex digits.
 // StrToIntZ would read a typo as 0, and so move the entities to layer 0:
 // anything else names no layer.
@@ -65,7 +54,10 @@ int main(int argc, char** argv) {
   if (!layerParam) return 0;  // no change
   const int32_t target = *layerParam;
 
-  const std::optional<std::u16string> dir = ProgramDir();
+  // The host puts the exchange file beside this program, whatever the
+  // working directory. When the system cannot tell where that is, no file
+  // may be touched.
+  const std::optional<std::u16string> dir = platform::ProgramDirectory();
   if (!dir) return 0;
   const std::u16string file = *dir + u"JWC_TEMP.TXT";
   TJGdata jg;
@@ -85,7 +77,10 @@ int main(int argc, char** argv) {
   kinds::ForEachKind([&](auto kind) {
     for (auto& r : kinds::InUse<decltype(kind)>(jg)) {
       move(r.att);
-      if constexpr (requires { r.lin; r.txt; }) {  // a dimension
+      if constexpr (requires {
+                      r.lin;
+                      r.txt;
+                    }) {  // a dimension
         move(r.lin.att);
         move(r.txt.att);
       }

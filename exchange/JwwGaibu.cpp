@@ -2,10 +2,10 @@
 #include <linecolor/exchange/JwwGaibu.h>
 
 #include <linecolor/exchange/JwwKinds.h>
-#include "exchange/LineScratch.h"
+#include "exchange/JwwGaibuInternal.h"
 #include "exchange/Settings.h"
 
-TJGdata::TJGdata() : o_Scratch(std::make_shared<TJwwLineScratch>()) { DataInit(); }
+TJGdata::TJGdata() { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }
 
@@ -22,8 +22,8 @@ void TJGdata::DataInit() {
   Mojisyu.fill(TJwwMojisyu{});
   Zusun = false;
   AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
-  settings::SetCommonDefaults(CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs,
-                              CurMjsW, CurMjsH, CurMjsD, CurMjsC);
+  settings::SetCommonDefaults(CurLGrp, CurLay, CurCol, CurLtp, CurWid, CurMjs, CurMjsW, CurMjsH,
+                              CurMjsD, CurMjsC);
   CurFont.clear();
   LGrpStat.assign(16, 0);
   LGrpName.assign(16, std::u16string());
@@ -35,11 +35,11 @@ void TJGdata::DataInit() {
   // The running state starts where the output state is reset to, plus the
   // fields that only reading uses.
   S_Init();
-  w_IPNo = 0;
-  w_Attr = 0;
-  w_CrvNo = 0;
-  w_CrvFl = false;
-  w_DimFl = false;
+  w.IPNo = 0;
+  w.Attr = 0;
+  w.CrvNo = 0;
+  w.CrvFl = false;
+  w.DimFl = false;
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = D::Col;
   EntSunLine.att.Ltp = D::Ltp;
@@ -85,18 +85,19 @@ bool TJGdata::SetTextType(TJwwEntText& t, int32_t cn) const {
   return true;
 }
 
-void TJGdata::AddEntNo(int32_t yn, int32_t no) {
-  ++EntN;
-  GrowBlock(EntNo, EntN);
-  EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{yn, no};
+void AddEntNo(TJGdata& d, int32_t yn, int32_t no) {
+  ++d.EntN;
+  GrowBlock(d.EntNo, d.EntN);
+  d.EntNo[static_cast<size_t>(d.EntN) - 1] = TJwwEntNo{yn, no};
 }
 
-void TJGdata::GetWAttr(TJwwEntAttr& at) {
-  at.IPNo = w_IPNo;
-  at.LGrp = w_LGrp;
-  at.Lay = w_Lay;
-  at.Col = w_Col;
-  at.Ltp = w_Ltp;
-  at.Wid = w_Wid;
-  at.Attr = w_Attr;
+void GetWAttr(const TJGdata& d, TJwwEntAttr& at) {
+  const TJGdata::TInternal::TRunning& w = TJGdata::TInternal::Running(d);
+  at.IPNo = w.IPNo;
+  at.LGrp = w.LGrp;
+  at.Lay = w.Lay;
+  at.Col = w.Col;
+  at.Ltp = w.Ltp;
+  at.Wid = w.Wid;
+  at.Attr = w.Attr;
 }

@@ -5,10 +5,13 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
-#include <linecolor/platform/Platform.h>
+#include "exchange/MemLinesInternal.h"
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
+#include "platform/LargePages.h"
 
 namespace {
 
@@ -60,138 +63,168 @@ void AppendEncoded(std::string& out, std::u16string_view text, bool utf8) {
 
 // --- storage -------------------------------------------------------------------
 
-TMemLines::Bytes::Bytes(const Bytes& other) {
-  if (other.size_ == 0) return;
-  Reserve(other.size_);
-  std::memcpy(p_.get(), other.p_.get(), other.size_);
-  size_ = other.size_;
+using M = TMemLines::TInternal;
+
+void TMemLines::FreeBlock::operator()(char* p) const { std::free(p); }
+
+TMemLines::TMemLines(const TMemLines& other)
+    : ends_(other.ends_), length_(other.length_), coding_(other.coding_), lone_(other.lone_) {
+  if (other.poolSize_ == 0) return;
+  M::ReservePool(*this, other.poolSize_);
+  std::memcpy(pool_.get(), other.pool_.get(), other.poolSize_);
+  poolSize_ = other.poolSize_;
 }
 
-TMemLines::Bytes& TMemLines::Bytes::operator=(const Bytes& other) {
-  if (this != &other) Bytes(other).swap(*this);
+TMemLines& TMemLines::operator=(const TMemLines& other) {
+  if (this != &other) *this = TMemLines(other);
   return *this;
 }
 
-void TMemLines::Bytes::Reserve(size_t n) {
-  if (n <= cap_) return;
-  void* grown = std::realloc(p_.get(), n);
-  if (grown == nullptr) throw std::bad_alloc();
-  static_cast<void>(p_.release());
-  p_.reset(static_cast<char*>(grown));
-  cap_ = n;
-  platform::AdviseLargePages(p_.get() + size_, cap_ - size_);
+TMemLines::TMemLines(TMemLines&& other) noexcept
+    : pool_(std::move(other.pool_)),
+      poolSize_(std::exchange(other.poolSize_, 0)),
+      poolCap_(std::exchange(other.poolCap_, 0)),
+      ends_(std::move(other.ends_)),
+      length_(std::exchange(other.length_, 0)),
+      coding_(other.coding_),
+      lone_(std::exchange(other.lone_, false)) {}
+
+TMemLines& TMemLines::operator=(TMemLines&& other) noexcept {
+  pool_ = std::move(other.pool_);
+  poolSize_ = std::exchange(other.poolSize_, 0);
+  poolCap_ = std::exchange(other.poolCap_, 0);
+  ends_ = std::move(other.ends_);
+  length_ = std::exchange(other.length_, 0);
+  coding_ = other.coding_;
+  lone_ = std::exchange(other.lone_, false);
+  return *this;
 }
 
-char* TMemLines::Bytes::Extend(size_t n) {
-  if (n > cap_ - size_) Reserve(std::max({size_ + n, cap_ * 2, size_t{4096}}));
-  char* at = p_.get() + size_;
-  size_ += n;
+void M::ReservePool(TMemLines& m, size_t n) {
+  if (n <= m.poolCap_) return;
+  void* grown = std::realloc(m.pool_.get(), n);
+  if (grown == nullptr) throw std::bad_alloc();
+  static_cast<void>(m.pool_.release());
+  m.pool_.reset(static_cast<char*>(grown));
+  m.poolCap_ = n;
+  platform::AdviseLargePages(m.pool_.get() + m.poolSize_, m.poolCap_ - m.poolSize_);
+}
+
+char* M::Extend(TMemLines& m, size_t n) {
+  if (n > m.poolCap_ - m.poolSize_)
+    ReservePool(m, std::max({m.poolSize_ + n, m.poolCap_ * 2, size_t{4096}}));
+  char* at = m.pool_.get() + m.poolSize_;
+  m.poolSize_ += n;
   return at;
 }
 
-size_t TMemLines::StartOf(size_t i) const {
-  return i == 0 ? kMark.size() : static_cast<size_t>(ends_[i - 1]);
+void M::FreePool(TMemLines& m) {
+  m.pool_.reset();
+  m.poolSize_ = m.poolCap_ = 0;
 }
 
-std::string_view TMemLines::LineBytes(size_t i) const {
-  const size_t start = StartOf(i);
-  const size_t end = static_cast<size_t>(ends_[i]) - kBreak.size();
-  return {pool_.data() + start, end - start};
+size_t M::StartOf(const TMemLines& m, size_t i) {
+  return i == 0 ? kMark.size() : static_cast<size_t>(m.ends_[i - 1]);
 }
 
-void TMemLines::PutRaw(std::string_view bytes) {
+std::string_view M::LineBytes(const TMemLines& m, size_t i) {
+  const size_t start = StartOf(m, i);
+  const size_t end = static_cast<size_t>(m.ends_[i]) - kBreak.size();
+  return {m.pool_.get() + start, end - start};
+}
+
+void M::PutRaw(TMemLines& m, std::string_view bytes) {
   if (bytes.empty()) return;
-  std::memcpy(pool_.Extend(bytes.size()), bytes.data(), bytes.size());
+  std::memcpy(Extend(m, bytes.size()), bytes.data(), bytes.size());
 }
 
-void TMemLines::EndLine() {
-  PutRaw(kBreak);
-  if (pool_.size() > std::numeric_limits<End>::max()) throw std::length_error("answer beyond 4 GB");
-  ends_.push_back(static_cast<End>(pool_.size()));
+void M::EndLine(TMemLines& m) {
+  PutRaw(m, kBreak);
+  if (m.poolSize_ > std::numeric_limits<End>::max()) throw std::length_error("answer beyond 4 GB");
+  m.ends_.push_back(static_cast<End>(m.poolSize_));
 }
 
-void TMemLines::AppendWtf8(std::u16string_view s) {
-  char* o = pool_.Extend(s.size() * 3);  // at most 3 bytes per unit
-  const char* end = utf::EncodeUtf8<utf::Lone::Keep>(o, s, &lone_);
-  pool_.Truncate(static_cast<size_t>(end - pool_.data()));
+void M::AppendWtf8(TMemLines& m, std::u16string_view s) {
+  char* o = Extend(m, s.size() * 3);  // at most 3 bytes per unit
+  const char* end = utf::EncodeUtf8<utf::Lone::Keep>(o, s, &m.lone_);
+  m.poolSize_ = static_cast<size_t>(end - m.pool_.get());
 }
 
-void TMemLines::Append(std::u16string_view s) {
-  if (coding_ == Coding::Ansi) {
+void M::Append(TMemLines& m, std::u16string_view s) {
+  if (m.coding_ == Coding::Ansi) {
     if (IsAscii(s) && AnsiKeepsAscii()) {
-      char* o = pool_.Extend(s.size());
+      char* o = Extend(m, s.size());
       for (const char16_t c : s) *o++ = static_cast<char>(c);
     } else {
       const std::string encoded = platform::EncodeAnsi(s);
       // Only what the code page gives back unchanged is kept in it.
       if (platform::DecodeAnsi(encoded) == s) {
-        PutRaw(encoded);
+        PutRaw(m, encoded);
       } else {
-        ToUtf8();
-        AppendWtf8(s);
+        ToUtf8(m);
+        AppendWtf8(m, s);
       }
     }
   } else {
-    AppendWtf8(s);
+    AppendWtf8(m, s);
   }
-  EndLine();
+  EndLine(m);
 }
 
-void TMemLines::AppendAscii(std::string_view s) {
-  if (coding_ == Coding::Ansi && !AnsiKeepsAscii()) {
-    Append(Widen(s));
+void M::AppendAscii(TMemLines& m, std::string_view s) {
+  if (m.coding_ == Coding::Ansi && !AnsiKeepsAscii()) {
+    Append(m, Widen(s));
     return;
   }
-  PutRaw(s);
-  EndLine();
+  PutRaw(m, s);
+  EndLine(m);
 }
 
-// Re-stores every line in UTF-8: the first line the code page cannot keep.
-void TMemLines::ToUtf8() {
-  if (coding_ == Coding::Utf8) return;
-  Bytes old;
-  std::swap(old, pool_);
-  std::vector<End> oldEnds;
-  oldEnds.swap(ends_);
-  ends_.reserve(oldEnds.size());
-  coding_ = Coding::Utf8;
-  PutRaw(std::string_view(old.data(), kMark.size()));
+void M::ToUtf8(TMemLines& m) {
+  if (m.coding_ == Coding::Utf8) return;
+  const TMemLines old = std::move(m);
+  m.ends_.reserve(old.ends_.size());
+  m.length_ = old.length_;
+  m.coding_ = Coding::Utf8;
+  m.lone_ = old.lone_;
+  PutRaw(m, std::string_view(old.pool_.get(), kMark.size()));
   size_t start = kMark.size();
-  for (const End e : oldEnds) {
-    const std::string_view line(old.data() + start, static_cast<size_t>(e) - kBreak.size() - start);
-    AppendWtf8(IsAscii(line) && AnsiKeepsAscii() ? Widen(line) : platform::DecodeAnsi(line));
-    EndLine();
+  for (const End e : old.ends_) {
+    const std::string_view line(old.pool_.get() + start,
+                                static_cast<size_t>(e) - kBreak.size() - start);
+    AppendWtf8(m, IsAscii(line) && AnsiKeepsAscii() ? Widen(line) : platform::DecodeAnsi(line));
+    EndLine(m);
     start = static_cast<size_t>(e);
   }
 }
 
-bool TMemLines::Prepare(size_t i, std::u16string_view s, bool utf8) {
-  if (i >= length_) length_ = i + 1;
-  if (Stored() == 0) {
-    coding_ = utf8 ? Coding::Utf8 : Coding::Ansi;
-    lone_ = false;
-    pool_.Truncate(0);
-    PutRaw(kMark);
+bool M::Prepare(TMemLines& m, size_t i, std::u16string_view s, bool utf8) {
+  if (i >= m.length_) m.length_ = i + 1;
+  if (Stored(m) == 0) {
+    m.coding_ = utf8 ? Coding::Utf8 : Coding::Ansi;
+    m.lone_ = false;
+    m.poolSize_ = 0;
+    PutRaw(m, kMark);
   }
-  if (i < Stored()) {
+  if (i < Stored(m)) {
     // Rewriting an earlier entry: only when t_MemN was lowered by hand.
     std::vector<std::u16string> tail;
-    for (size_t k = i + 1; k < Stored(); ++k) tail.push_back((*this)[k]);
-    pool_.Truncate(StartOf(i));
-    ends_.resize(i);
-    Append(s);
-    for (const std::u16string& t : tail) Append(t);
+    for (size_t k = i + 1; k < Stored(m); ++k) tail.push_back(m[k]);
+    m.poolSize_ = StartOf(m, i);
+    m.ends_.resize(i);
+    Append(m, s);
+    for (const std::u16string& t : tail) Append(m, t);
     return false;
   }
-  while (Stored() < i) EndLine();  // entries never set stay empty
+  while (Stored(m) < i) EndLine(m);  // entries never set stay empty
   return true;
 }
 
 // --- interface -------------------------------------------------------------------
 
 std::u16string TMemLines::operator[](size_t i) const {
-  if (i >= Stored()) return {};
-  const std::string_view b = LineBytes(i);
+  if (i >= M::Stored(*this)) return {};
+  const std::string_view b = M::LineBytes(*this, i);
   if (coding_ == Coding::Utf8) {
     std::u16string text;
     utf::AppendUtf8Decoded<utf::Lone::Keep>(text, b);
@@ -202,67 +235,69 @@ std::u16string TMemLines::operator[](size_t i) const {
 
 void TMemLines::resize(size_t n) {
   length_ = n;
-  if (n < Stored()) {
-    pool_.Truncate(StartOf(n));
+  if (n < M::Stored(*this)) {
+    poolSize_ = M::StartOf(*this, n);
     ends_.resize(n);
   }
 }
 
 void TMemLines::assign(size_t n, std::u16string_view s) {
   clear();
-  for (size_t i = 0; i < n; ++i) Set(i, s, false);
+  for (size_t i = 0; i < n; ++i) M::Set(*this, i, s, false);
 }
 
 void TMemLines::clear() {
-  pool_.Free();
+  M::FreePool(*this);
   std::vector<End>().swap(ends_);
   length_ = 0;
   lone_ = false;
 }
 
-void TMemLines::Reserve(size_t bytes, size_t lines) {
-  pool_.Reserve(std::max(pool_.size(), kMark.size()) + bytes);
-  ends_.reserve(ends_.size() + lines);
-  platform::AdviseLargePages(ends_.data(), ends_.capacity() * sizeof ends_[0]);
+// --- writing and saving --------------------------------------------------------
+
+void M::Reserve(TMemLines& m, size_t bytes, size_t lines) {
+  ReservePool(m, std::max(m.poolSize_, kMark.size()) + bytes);
+  m.ends_.reserve(m.ends_.size() + lines);
+  platform::AdviseLargePages(m.ends_.data(), m.ends_.capacity() * sizeof m.ends_[0]);
 }
 
-void TMemLines::Set(size_t i, std::u16string_view s, bool utf8) {
-  if (Prepare(i, s, utf8)) Append(s);
+void M::Set(TMemLines& m, size_t i, std::u16string_view s, bool utf8) {
+  if (Prepare(m, i, s, utf8)) Append(m, s);
 }
 
-void TMemLines::SetAscii(size_t i, std::string_view s, bool utf8) {
-  if (i < Stored()) {
-    Prepare(i, Widen(s), utf8);
+void M::SetAscii(TMemLines& m, size_t i, std::string_view s, bool utf8) {
+  if (i < Stored(m)) {
+    Prepare(m, i, Widen(s), utf8);
     return;
   }
-  if (Prepare(i, {}, utf8)) AppendAscii(s);
+  if (Prepare(m, i, {}, utf8)) AppendAscii(m, s);
 }
 
-bool TMemLines::PlainAscii(bool utf8) const {
-  const Coding next = Stored() == 0 ? (utf8 ? Coding::Utf8 : Coding::Ansi) : coding_;
+bool M::PlainAscii(const TMemLines& m, bool utf8) {
+  const Coding next = Stored(m) == 0 ? (utf8 ? Coding::Utf8 : Coding::Ansi) : m.coding_;
   return next == Coding::Utf8 || AnsiKeepsAscii();
 }
 
-bool TMemLines::DirectlySaved(size_t n, bool utf8) const {
-  if (n > Stored()) return false;
-  return utf8 ? coding_ == Coding::Utf8 && !lone_ : coding_ == Coding::Ansi;
+bool M::DirectlySaved(const TMemLines& m, size_t n, bool utf8) {
+  if (n > Stored(m)) return false;
+  return utf8 ? m.coding_ == Coding::Utf8 && !m.lone_ : m.coding_ == Coding::Ansi;
 }
 
-std::string_view TMemLines::Saved(size_t n, bool utf8, std::string& scratch) const {
+std::string_view M::Saved(const TMemLines& m, size_t n, bool utf8, std::string& scratch) {
   const bool mark = utf8 || platform::AnsiIsUtf8();
   // No line: the answer holds no byte of the block, which a fresh or
   // cleared buffer does not even have.
   if (n == 0) return mark ? kMark : std::string_view{};
-  if (DirectlySaved(n, utf8)) {
+  if (DirectlySaved(m, n, utf8)) {
     const size_t from = mark ? 0 : kMark.size();
-    const size_t to = static_cast<size_t>(ends_[n - 1]);
-    return {pool_.data() + from, to - from};
+    const size_t to = static_cast<size_t>(m.ends_[n - 1]);
+    return {m.pool_.get() + from, to - from};
   }
   scratch.clear();
   if (mark) scratch += kMark;
   std::u16string piece;
   for (size_t i = 0; i < n; ++i) {
-    piece += (*this)[i];
+    piece += m[i];
     piece += u"\r\n";
     if (piece.size() >= kPieceUnits) {
       AppendEncoded(scratch, piece, utf8);

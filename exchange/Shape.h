@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include <linecolor/fields/MyFunc.h>
 #include "exchange/Tolerance.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 
 namespace shape {
 
@@ -35,15 +36,11 @@ inline bool IsRing(double r, double h, double ri) {
 // Two points are apart unless both coordinates differ by less than 1e-10.
 inline bool Apart(Pt a, Pt b) { return !tol::Coincide(a.x, a.y, b.x, b.y); }
 
-inline bool IsTriangle(Pt a, Pt b, Pt c) {
-  return Apart(a, b) && Apart(b, c) && Apart(c, a);
-}
+inline bool IsTriangle(Pt a, Pt b, Pt c) { return Apart(a, b) && Apart(b, c) && Apart(c, a); }
 
 // A text or dimension value is written unless its second pair lies within
 // ±1e-10 in both coordinates.
-inline bool HasDirection(double x2, double y2) {
-  return !(tol::Within(x2) && tol::Within(y2));
-}
+inline bool HasDirection(double x2, double y2) { return !(tol::Within(x2) && tol::Within(y2)); }
 
 // The value of a dimension whose text is blank: the length of its line,
 // brought to a multiple of 1e-10.
@@ -56,9 +53,7 @@ inline double MeasuredLength(Pt a, Pt b) {
 inline bool IsBlank(std::u16string_view m) { return IsAllBlank(m); }
 
 // The codes that a circular solid of kind C or E may carry.
-inline bool IsSolidCCode(int32_t cod) {
-  return cod == 0 || cod == 5 || cod == 100 || cod == -1;
-}
+inline bool IsSolidCCode(int32_t cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }
 inline bool IsSolidECode(int32_t cod) { return cod == 0 || cod == 100; }
 
 // Values put into range rather than refused: a flatness or a mark scale

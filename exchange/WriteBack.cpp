@@ -14,7 +14,9 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/KindOutput.h"
 #include "exchange/Shape.h"
+#include "fields/Escape.h"
 
 namespace {
 
@@ -40,32 +42,23 @@ void PutGL(TJGdata& d, const TJwwEntAttr& at, int32_t a1, int32_t a2) {
 }
 
 // C
-void PutC(TJGdata& d, const TJwwEntAttr& at, int32_t a3) {
-  d.S_Col(Pick(a3, at.Col), 0);
-}
+void PutC(TJGdata& d, const TJwwEntAttr& at, int32_t a3) { d.S_Col(Pick(a3, at.Col), 0); }
 
 // T
-void PutT(TJGdata& d, const TJwwEntAttr& at, int32_t a4) {
-  d.S_Ltp(Pick(a4, at.Ltp), 0);
-}
+void PutT(TJGdata& d, const TJwwEntAttr& at, int32_t a4) { d.S_Ltp(Pick(a4, at.Ltp), 0); }
 
 // W
-void PutW(TJGdata& d, const TJwwEntAttr& at, int32_t a5) {
-  d.S_Wid(Pick(a5, at.Wid));
-}
+void PutW(TJGdata& d, const TJwwEntAttr& at, int32_t a5) { d.S_Wid(Pick(a5, at.Wid)); }
 
 // C T W, the pen of the line-like kinds.
-void PutCTW(TJGdata& d, const TJwwEntAttr& at, int32_t a3, int32_t a4,
-            int32_t a5) {
+void PutCTW(TJGdata& d, const TJwwEntAttr& at, int32_t a3, int32_t a4, int32_t a5) {
   PutC(d, at, a3);
   PutT(d, at, a4);
   PutW(d, at, a5);
 }
 
 // P
-void PutP(TJGdata& d, const TJwwEntAttr& at, int32_t a3) {
-  d.S_PCol(Pick(a3, at.Col), 0);
-}
+void PutP(TJGdata& d, const TJwwEntAttr& at, int32_t a3) { d.S_PCol(Pick(a3, at.Col), 0); }
 
 // S: colour 10 stands for an RGB solid colour, the record's own or a8.
 template <class Sld>
@@ -176,7 +169,6 @@ void SortByCurve(std::vector<CurveLine>& v, int32_t maxCrv) {
   }
 }
 
-
 // The entity index in use and the lines it refers to. Writing changes
 // neither, so a walk takes them once.
 class TIndexView {
@@ -193,8 +185,7 @@ class TIndexView {
   const TJwwEntLine* LineAt(int64_t pos) const {
     if (pos < 0 || pos >= size()) return nullptr;
     const TJwwEntNo e = entries_[static_cast<size_t>(pos)];
-    if (e.yn != KIND_LINE || e.no < 0 || static_cast<size_t>(e.no) >= lines_.size())
-      return nullptr;
+    if (e.yn != KIND_LINE || e.no < 0 || static_cast<size_t>(e.no) >= lines_.size()) return nullptr;
     return &lines_[static_cast<size_t>(e.no)];
   }
   // The polyline number of the line at pos (below size()); 0 for anything
@@ -242,8 +233,9 @@ void SendOfKind(TJGdata& d, int32_t no, const TEntOverrides& o) {
     if (o.kept) return SendDimKept(d, e, o);
   }
   PutGL(d, e.att, o.a1, o.a2);
-  PutPen<Kind::kPen>(d, e, o);
-  PutZThen(d, e.att, o, [&] { Kind::kWrite(d, e); });
+  using Output = kinds::TOutput<Kind>;
+  PutPen<Output::kPen>(d, e, o);
+  PutZThen(d, e.att, o, [&] { Output::kWrite(d, e); });
 }
 
 using TSender = void (*)(TJGdata&, int32_t, const TEntOverrides&);
@@ -256,7 +248,7 @@ constexpr TSenders MakeSenders() {
   TSenders senders{};
   kinds::ForEachKind([&](auto k) {
     using Kind = decltype(k);
-    if constexpr (EveryKind || Kind::kInEntAll)
+    if constexpr (EveryKind || kinds::TOutput<Kind>::kInEntAll)
       senders[static_cast<size_t>(Kind::kCode)] = &SendOfKind<Kind>;
   });
   return senders;
@@ -279,8 +271,8 @@ void SendClosing(TJGdata& d) {
 // A line of S_EntAllp: as any line, with its polyline block opened before
 // its attribute marks and closed after it unless the entry after the
 // look-ahead position p is a line of the same curve.
-void SendLineP(TJGdata& d, const TIndexView& index, const TJwwEntLine& e, int32_t p,
-               int32_t& crv, const TEntOverrides& o) {
+void SendLineP(TJGdata& d, const TIndexView& index, const TJwwEntLine& e, int32_t p, int32_t& crv,
+               const TEntOverrides& o) {
   PutGL(d, e.att, o.a1, o.a2);
   PutPen<kinds::TPen::Line>(d, e, o);
   if (e.CrvNo > 0 && e.CrvNo != crv) {
@@ -427,8 +419,8 @@ class TCurves {
 
 }  // namespace
 
-TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                                      int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
+TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                                      int32_t a6, int32_t a7, int32_t a8) {
   const TEntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   TWriteBack result = TWriteBack::Written;
@@ -445,8 +437,8 @@ TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_
   return result;
 }
 
-TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                                       int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
+TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                                       int32_t a6, int32_t a7, int32_t a8) {
   const TEntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   bool stop = false;

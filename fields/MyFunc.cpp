@@ -10,8 +10,13 @@
 #include <string>
 #include <system_error>
 
-#include <linecolor/platform/Platform.h>
+#include "fields/Escape.h"
+#include "fields/FileHelpers.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 #include "fields/Utf.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 
 namespace {
 
@@ -65,8 +70,7 @@ bool ParseDecimal(std::u16string_view digits, bool negative, int32_t& value) {
     if (v > kLimit) return false;
   }
   if (!negative && v == kLimit) return false;
-  value = negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(v))
-                   : static_cast<int32_t>(v);
+  value = negative ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : static_cast<int32_t>(v);
   return true;
 }
 
@@ -235,8 +239,8 @@ char* WriteShortDecimal(char* o, double magnitude) {
     if (std::fabs(scaled - whole) > scaled * 1e-15) continue;
     if (whole / kPow10[k] != magnitude) continue;
     std::array<char, 24> digits{};
-    const auto r = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                 static_cast<uint64_t>(whole));
+    const auto r =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<uint64_t>(whole));
     const char* first = digits.data();
     const char* last = r.ptr;
     const int count = static_cast<int>(last - first);
@@ -308,8 +312,7 @@ double StrToFloatZ(std::u16string_view s) {
   FloatText f;
   if (!ScanFloat(s, f)) return 0.0;
   if (f.plain) {
-    const double v =
-        static_cast<double>(f.mantissa) / kExact10[static_cast<std::size_t>(f.places)];
+    const double v = static_cast<double>(f.mantissa) / kExact10[static_cast<std::size_t>(f.places)];
     return f.negative ? -v : v;
   }
   // ASCII copy without the sign (from_chars takes no "+"); short numbers
@@ -414,13 +417,9 @@ int32_t SurrogateKind(std::u16string_view s) {
   return 0;
 }
 
-bool FileExistsZ(const std::u16string& fn) {
-  return !fn.empty() && platform::FileExists(fn);
-}
+bool FileExistsZ(const std::u16string& fn) { return !fn.empty() && platform::FileExists(fn); }
 
-bool DeleteFileZ(const std::u16string& fn) {
-  return !fn.empty() && platform::RemoveFile(fn);
-}
+bool DeleteFileZ(const std::u16string& fn) { return !fn.empty() && platform::RemoveFile(fn); }
 
 bool WriteFileZ(const std::u16string& fn, std::string_view bytes) {
   return !fn.empty() && platform::WriteFileBytes(fn, bytes) == platform::WriteResult::Written;

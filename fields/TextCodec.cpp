@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 // UTF-8 bytes.
 std::size_t TotalLength(std::span<const std::u16string> lines, bool utf8) {
   std::size_t total = 0;
-  for (const std::u16string& line : lines) total += (utf8 ? utf::Utf8Length(line) : line.size()) + 2;
+  for (const std::u16string& line : lines)
+    total += (utf8 ? utf::Utf8Length(line) : line.size()) + 2;
   return total;
 }
 
@@ -107,14 +108,16 @@ std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) 
   return k;
 }
 
-std::string_view TextBytes(std::string_view bytes, TextEncoding& encoding) {
+FileText FindText(std::string_view bytes) {
   std::size_t mark = 0;
-  encoding = DetectEncoding(bytes, mark);
+  const TextEncoding encoding = DetectEncoding(bytes, mark);
   const std::string_view body = bytes.substr(mark);
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return body;
+  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+    return {encoding, body};
+  }
   // In ANSI and UTF-8 only the byte 0 decodes to a NUL, and it is never part
   // of a character, so the text ends where the bytes first hold one.
-  return body.substr(0, body.find('\0'));
+  return {encoding, body.substr(0, body.find('\0'))};
 }
 
 DecodedText DecodeText(std::string_view bytes) {

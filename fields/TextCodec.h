@@ -24,7 +24,6 @@ struct DecodedText {
 // and decodes. Invalid sequences become U+FFFD; nothing fails.
 DecodedText DecodeText(std::string_view bytes);
 
-
 // Calls f(line) for each line of text, as a view of the same kind; lines
 // end at CR LF, lone CR or lone LF, and a final break does not start an
 // empty line. The byte form serves counting before decoding.
@@ -98,14 +97,20 @@ char16_t* DecodeInto(TextEncoding encoding, std::string_view body, char16_t* out
 // one further on, or the end of body.
 std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
 
-// The bytes of the text in a file's bytes: after the mark, and in ANSI and
-// UTF-8 up to the first NUL (encoding receives what the mark says).
-std::string_view TextBytes(std::string_view bytes, TextEncoding& encoding);
+// The text in a file's bytes, found once per read: the encoding its mark
+// tells, and the bytes after the mark, in ANSI and UTF-8 up to the first NUL
+// (UTF-16 is cut at its first NUL once decoded).
+struct FileText {
+  TextEncoding encoding = TextEncoding::Ansi;
+  std::string_view bytes;
+};
+FileText FindText(std::string_view bytes);
 
 inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 16;
 
-// The text of DecodeText(bytes) a piece of whole lines at a time, each
-// handed to f as a view that is valid until f returns: every piece is
+// The text of DecodeText(bytes) a piece of whole lines at a time, for text =
+// FindText(bytes), each handed to f as a view that is valid until f returns:
+// every piece is
 // decoded into one buffer of about kDecodePieceBytes units, which stays in
 // the processor's cache and is never zeroed, and no decoded text of the
 // whole file is ever held. The ANSI code page and UTF-8 are cut into pieces
@@ -113,9 +118,9 @@ inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 16;
 // the pieces decode to exactly the units of the whole. UTF-16 comes as one
 // piece, cut at its first NUL. Throws std::bad_alloc when memory runs out.
 template <class F>
-void ForEachTextPiece(std::string_view bytes, F&& f) {
-  TextEncoding encoding = TextEncoding::Ansi;
-  const std::string_view text = TextBytes(bytes, encoding);
+void ForEachTextPiece(const FileText& text, F&& f) {
+  const TextEncoding encoding = text.encoding;
+  const std::string_view body = text.bytes;
   std::u16string buffer;
   const auto decode = [&](std::string_view piece) {
     const std::size_t room = DecodedRoom(encoding, piece);
@@ -124,13 +129,13 @@ void ForEachTextPiece(std::string_view bytes, F&& f) {
     return std::u16string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   };
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    const std::u16string_view whole = decode(text);
+    const std::u16string_view whole = decode(body);
     f(whole.substr(0, whole.find(char16_t{0})));
     return;
   }
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = PieceEnd(text, from, kDecodePieceBytes);
-    f(decode(text.substr(from, end - from)));
+  for (std::size_t from = 0; from < body.size();) {
+    const std::size_t end = PieceEnd(body, from, kDecodePieceBytes);
+    f(decode(body.substr(from, end - from)));
     from = end;
   }
 }

@@ -140,11 +140,16 @@ struct SecondRange {
 template <Lone lone>
 constexpr SecondRange SecondByteRange(uint8_t lead) {
   switch (lead) {
-    case 0xE0: return {0xA0, 0xBF};
-    case 0xED: return lone == Lone::Keep ? SecondRange{0x80, 0xBF} : SecondRange{0x80, 0x9F};
-    case 0xF0: return {0x90, 0xBF};
-    case 0xF4: return {0x80, 0x8F};
-    default: return {0x80, 0xBF};
+    case 0xE0:
+      return {0xA0, 0xBF};
+    case 0xED:
+      return lone == Lone::Keep ? SecondRange{0x80, 0xBF} : SecondRange{0x80, 0x9F};
+    case 0xF0:
+      return {0x90, 0xBF};
+    case 0xF4:
+      return {0x80, 0x8F};
+    default:
+      return {0x80, 0xBF};
   }
 }
 
@@ -220,7 +225,8 @@ inline std::u16string NameToText(std::string_view bytes) {
 
 inline std::string TextToName(std::u16string_view text) {
   std::string bytes(Utf8Length(text), '\0');
-  bytes.resize(static_cast<std::size_t>(EncodeUtf8<Lone::Escape>(bytes.data(), text) - bytes.data()));
+  bytes.resize(
+      static_cast<std::size_t>(EncodeUtf8<Lone::Escape>(bytes.data(), text) - bytes.data()));
   return bytes;
 }
 

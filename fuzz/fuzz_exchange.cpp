@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const TEntAllArgs& first = kEntAllArgs[size % 2];
   const TEntAllArgs& second = kEntAllArgs[(size + 1) % 2];
-  jg.S_EntAll(first.a[0], first.a[1], first.a[2], first.a[3], first.a[4], first.a[5],
-              first.a[6], first.a[7]);
-  jg.S_EntAllp(second.a[0], second.a[1], second.a[2], second.a[3], second.a[4],
-               second.a[5], second.a[6], second.a[7]);
+  jg.S_EntAll(first.a[0], first.a[1], first.a[2], first.a[3], first.a[4], first.a[5], first.a[6],
+              first.a[7]);
+  jg.S_EntAllp(second.a[0], second.a[1], second.a[2], second.a[3], second.a[4], second.a[5],
+               second.a[6], second.a[7]);
   jg.S_EntAllKept(first.a[0], first.a[1], first.a[2], first.a[3], first.a[4], first.a[5],
                   first.a[6], first.a[7]);
   if (!jg.SaveTempFile(Path16(out))) std::abort();  // the scratch file is writable

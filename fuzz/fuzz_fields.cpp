@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Texts.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ int32_t RefStrToIntZ(std::u16string_view s) {
     s.remove_prefix(1);
   }
   size_t prefix = 0;
-  if (!s.empty() && (s[0] == u'$' || s[0] == u'x' || s[0] == u'X')) prefix = 1;
-  else if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) prefix = 2;
+  if (!s.empty() && (s[0] == u'$' || s[0] == u'x' || s[0] == u'X'))
+    prefix = 1;
+  else if (s.size() >= 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X'))
+    prefix = 2;
   if (prefix != 0) {
     s.remove_prefix(prefix);
     if (s.empty()) return 0;
@@ -105,8 +108,8 @@ double RefStrToFloatZ(std::u16string_view s) {
   std::string ascii(s.begin(), s.end());
   // The sign is off already: from_chars takes no "+".
   double v = 0.0;
-  const auto r = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v,
-                                 std::chars_format::general);
+  const auto r =
+      std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::general);
   if (r.ec != std::errc{} || r.ptr != ascii.data() + ascii.size()) return 0.0;
   return negative ? -v : v;
 }
@@ -135,7 +138,8 @@ double RoundTo15(double x) {
       ++kept[static_cast<size_t>(k)];
     }
   }
-  const std::string back = kept + "e" + std::to_string(exponent - static_cast<int>(kept.size()) + 1);
+  const std::string back =
+      kept + "e" + std::to_string(exponent - static_cast<int>(kept.size()) + 1);
   double v = 0.0;
   std::from_chars(back.data(), back.data() + back.size(), v);
   return std::signbit(x) ? -v : v;
@@ -148,7 +152,8 @@ bool SameDouble(double a, double b) {
 
 void CheckRoundTrip(double x) {
   const std::u16string written = FloatToStrS(x);
-  if (written.empty() || written.find(u'+') != std::u16string::npos) Fail("FloatToStrS form", written);
+  if (written.empty() || written.find(u'+') != std::u16string::npos)
+    Fail("FloatToStrS form", written);
   if (!std::isfinite(x) || std::fabs(x) >= 1e300) return;
   const double back = StrToFloatZ(written);
   if (!SameDouble(back, RoundTo15(x))) Fail("round trip", written);
@@ -159,7 +164,7 @@ void CheckTextHelpers(std::u16string_view s, int32_t a, int32_t b) {
   const auto size = static_cast<int32_t>(s.size());
   if (StrLength(s) != size) Fail("StrLength", s);
 
-  const std::u16string from = a < 0 ? std::u16string(s)
+  const std::u16string from = a < 0       ? std::u16string(s)
                               : a >= size ? std::u16string()
                                           : std::u16string(s.substr(static_cast<size_t>(a)));
   if (MidFrom(s, a) != from) Fail("MidFrom", s);
@@ -172,9 +177,8 @@ void CheckTextHelpers(std::u16string_view s, int32_t a, int32_t b) {
   const std::u16string_view sub = s.substr(0, static_cast<size_t>(b & 3));
   const std::u16string_view hay = s.substr(sub.size());
   const size_t at = hay.find(sub);
-  const int32_t pos = sub.empty() || hay.empty() || at == std::u16string_view::npos
-                          ? -1
-                          : static_cast<int32_t>(at);
+  const int32_t pos =
+      sub.empty() || hay.empty() || at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
   if (PosZ(sub, hay) != pos) Fail("PosZ", s);
 
   std::u16string stripped;
@@ -183,15 +187,15 @@ void CheckTextHelpers(std::u16string_view s, int32_t a, int32_t b) {
   }
   if (StripBlanks(s) != stripped) Fail("StripBlanks", s);
 
-  const std::u16string one = a >= 0 && a < size ? std::u16string(1, s[static_cast<size_t>(a)])
-                                                : std::u16string();
+  const std::u16string one =
+      a >= 0 && a < size ? std::u16string(1, s[static_cast<size_t>(a)]) : std::u16string();
   if (CharAt(s, a) != one) Fail("CharAt", s);
 
   // Compared as whole texts, in code-unit order.
   const bool half = (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
   if (IsHalfWidth(s) != half) Fail("IsHalfWidth", s);
 
-  const int32_t kind = s.empty() ? 0
+  const int32_t kind = s.empty()                          ? 0
                        : s[0] >= 0xD800 && s[0] <= 0xDBFF ? 1
                        : s[0] >= 0xDC00 && s[0] <= 0xDFFF ? 2
                                                           : 0;

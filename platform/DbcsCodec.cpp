@@ -114,9 +114,9 @@ DbcsEncoder::DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeU
     const std::optional<std::string> bytes = encodeUnit(unit);
     if (!bytes || bytes->empty() || bytes->size() > 2) continue;
     const auto first = static_cast<uint8_t>((*bytes)[0]);
-    const uint16_t code = bytes->size() == 1
-                              ? first
-                              : static_cast<uint16_t>(first << 8 | static_cast<uint8_t>((*bytes)[1]));
+    const uint16_t code =
+        bytes->size() == 1 ? first
+                           : static_cast<uint16_t>(first << 8 | static_cast<uint8_t>((*bytes)[1]));
     // Kept only when the bytes read back as the same character.
     if (code != kNone && decoder.DecodeCode(code) == unit) code_[static_cast<size_t>(c)] = code;
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include <linecolor/platform/Platform.h>
+#include "platform/Files.h"
 
 namespace platform {
 

@@ -40,9 +40,8 @@
 #include <string_view>
 #include <vector>
 
-#include <linecolor/platform/Platform.h>
-
 #include "platform/FileCalls.h"
+#include "platform/Files.h"
 
 namespace platform {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
 #include "tests/Probe.h"
 #include "tests/support/Records.h"
 #include "tests/support/Support.h"
@@ -27,27 +28,40 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const TJwwEntAttr kAt{7, 3, 12, 42, 5, 9, 17};
 
 // RGB value as the colour table gives it: red + 256 green + 65536 blue.
-constexpr int32_t Rgb(int32_t r, int32_t g, int32_t b) {
-  return r + 256 * g + 65536 * b;
-}
+constexpr int32_t Rgb(int32_t r, int32_t g, int32_t b) { return r + 256 * g + 65536 * b; }
 
 int32_t Count(const TJGdata& d, int32_t kind) {
   switch (kind) {
-    case KIND_LINE: return d.EntLineN;
-    case KIND_CIRC: return d.EntCircN;
-    case KIND_ARC: return d.EntArcN;
-    case KIND_TEXT: return d.EntTextN;
-    case KIND_PNT: return d.EntPntN;
-    case KIND_MARK: return d.EntMarkN;
-    case KIND_DIM: return d.EntDimN;
-    case KIND_BLK: return d.EntBlkN;
-    case KIND_SLD2: return d.EntSld2N;
-    case KIND_SLD3: return d.EntSld3N;
-    case KIND_SLD4: return d.EntSld4N;
-    case KIND_SLDC: return d.EntSldCN;
-    case KIND_SLDE: return d.EntSldEN;
-    case KIND_SLDO: return d.EntSldON;
-    case KIND_SLDG: return d.EntSldGN;
+    case KIND_LINE:
+      return d.EntLineN;
+    case KIND_CIRC:
+      return d.EntCircN;
+    case KIND_ARC:
+      return d.EntArcN;
+    case KIND_TEXT:
+      return d.EntTextN;
+    case KIND_PNT:
+      return d.EntPntN;
+    case KIND_MARK:
+      return d.EntMarkN;
+    case KIND_DIM:
+      return d.EntDimN;
+    case KIND_BLK:
+      return d.EntBlkN;
+    case KIND_SLD2:
+      return d.EntSld2N;
+    case KIND_SLD3:
+      return d.EntSld3N;
+    case KIND_SLD4:
+      return d.EntSld4N;
+    case KIND_SLDC:
+      return d.EntSldCN;
+    case KIND_SLDE:
+      return d.EntSldEN;
+    case KIND_SLDO:
+      return d.EntSldON;
+    case KIND_SLDG:
+      return d.EntSldGN;
   }
   return -1;
 }
@@ -62,33 +76,46 @@ int32_t TotalCount(const TJGdata& d) {
 TJwwEntAttr AttOf(const TJGdata& d, TJwwEntNo e) {
   const auto i = static_cast<size_t>(e.no);
   switch (e.yn) {
-    case KIND_LINE: return d.EntLine[i].att;
-    case KIND_CIRC: return d.EntCirc[i].att;
-    case KIND_ARC: return d.EntArc[i].att;
-    case KIND_TEXT: return d.EntText[i].att;
-    case KIND_PNT: return d.EntPnt[i].att;
-    case KIND_MARK: return d.EntMark[i].att;
-    case KIND_DIM: return d.EntDim[i].att;
-    case KIND_BLK: return d.EntBlk[i].att;
-    case KIND_SLD2: return d.EntSld2[i].att;
-    case KIND_SLD3: return d.EntSld3[i].att;
-    case KIND_SLD4: return d.EntSld4[i].att;
-    case KIND_SLDC: return d.EntSldC[i].att;
-    case KIND_SLDE: return d.EntSldE[i].att;
-    case KIND_SLDO: return d.EntSldO[i].att;
-    case KIND_SLDG: return d.EntSldG[i].att;
+    case KIND_LINE:
+      return d.EntLine[i].att;
+    case KIND_CIRC:
+      return d.EntCirc[i].att;
+    case KIND_ARC:
+      return d.EntArc[i].att;
+    case KIND_TEXT:
+      return d.EntText[i].att;
+    case KIND_PNT:
+      return d.EntPnt[i].att;
+    case KIND_MARK:
+      return d.EntMark[i].att;
+    case KIND_DIM:
+      return d.EntDim[i].att;
+    case KIND_BLK:
+      return d.EntBlk[i].att;
+    case KIND_SLD2:
+      return d.EntSld2[i].att;
+    case KIND_SLD3:
+      return d.EntSld3[i].att;
+    case KIND_SLD4:
+      return d.EntSld4[i].att;
+    case KIND_SLDC:
+      return d.EntSldC[i].att;
+    case KIND_SLDE:
+      return d.EntSldE[i].att;
+    case KIND_SLDO:
+      return d.EntSldO[i].att;
+    case KIND_SLDG:
+      return d.EntSldG[i].att;
   }
   return {};
 }
 
-TJwwEntAttr LastAtt(const TJGdata& d) {
-  return AttOf(d, d.EntNo[static_cast<size_t>(d.EntN) - 1]);
-}
+TJwwEntAttr LastAtt(const TJGdata& d) { return AttOf(d, d.EntNo[static_cast<size_t>(d.EntN) - 1]); }
 
 // The attribute that GetWAttr gives right now.
 TJwwEntAttr Running(TJGdata& d) {
   TJwwEntAttr at;
-  P::GetWAttr(d, at);
+  GetWAttr(d, at);
   return at;
 }
 
@@ -136,9 +163,11 @@ TEST(AddDegenerate, EachAdderAtAndNextToTheTolerance) {
       {"arc r just below", [](TJGdata& d) { d.A_Arc(0, 0, kJustBelowTol, 0, 90, 1, 0); }, 0},
       {"arc r 1e-10", [](TJGdata& d) { d.A_Arc(0, 0, kTol, 0, 90, 1, 0); }, KIND_ARC},
       {"arc r negative", [](TJGdata& d) { d.A_Arc(0, 0, -1, 0, 90, 1, 0); }, 0},
-      {"arc flatness 0 is fixed, not refused", [](TJGdata& d) { d.A_Arc(0, 0, 1, 0, 90, 0, 0); }, KIND_ARC},
+      {"arc flatness 0 is fixed, not refused", [](TJGdata& d) { d.A_Arc(0, 0, 1, 0, 90, 0, 0); },
+       KIND_ARC},
       {"text x2 y2 both 0", [](TJGdata& d) { d.A_Text(0, 5, 5, 0, 0, u"a"); }, 0},
-      {"text x2 y2 just below", [](TJGdata& d) { d.A_Text(0, 5, 5, -kJustBelowTol, kJustBelowTol, u"a"); }, 0},
+      {"text x2 y2 just below",
+       [](TJGdata& d) { d.A_Text(0, 5, 5, -kJustBelowTol, kJustBelowTol, u"a"); }, 0},
       {"text x2 1e-10", [](TJGdata& d) { d.A_Text(0, 5, 5, kTol, 0, u"a"); }, KIND_TEXT},
       {"text y2 -1e-10", [](TJGdata& d) { d.A_Text(0, 5, 5, 0, -kTol, u"a"); }, KIND_TEXT},
       {"text x2 0 y2 1 at origin", [](TJGdata& d) { d.A_Text(0, 0, 0, 0, 1, u"a"); }, KIND_TEXT},
@@ -149,7 +178,8 @@ TEST(AddDegenerate, EachAdderAtAndNextToTheTolerance) {
       {"dim line ends coincide", [](TJGdata& d) { d.A_Dim(0, 0, 5e-11, 0, 0, 0, 1, 0, u"x"); }, 0},
       {"dim line 1e-10", [](TJGdata& d) { d.A_Dim(0, 0, 0, kTol, 0, 0, 1, 0, u"x"); }, KIND_DIM},
       {"dim text x2 y2 0", [](TJGdata& d) { d.A_Dim(0, 0, 5, 0, 3, 3, 0, 0, u"x"); }, 0},
-      {"dim text x2 y2 just below", [](TJGdata& d) { d.A_Dim(0, 0, 5, 0, 3, 3, kJustBelowTol, 0, u"x"); }, 0},
+      {"dim text x2 y2 just below",
+       [](TJGdata& d) { d.A_Dim(0, 0, 5, 0, 3, 3, kJustBelowTol, 0, u"x"); }, 0},
       {"dim text y2 1e-10", [](TJGdata& d) { d.A_Dim(0, 0, 5, 0, 3, 3, 0, kTol, u"x"); }, KIND_DIM},
       {"solid2 coincide", [](TJGdata& d) { d.A_Solid2(1, 1, 1 + 5e-11, 1); }, 0},
       {"solid2 1e-10 apart", [](TJGdata& d) { d.A_Solid2(0, 0, 0, kTol); }, KIND_SLD2},
@@ -158,9 +188,11 @@ TEST(AddDegenerate, EachAdderAtAndNextToTheTolerance) {
       {"solid3 P3=P1", [](TJGdata& d) { d.A_Solid3(0, 0, 5, 5, 0, kJustBelowTol); }, 0},
       {"solid3 1e-10 apart", [](TJGdata& d) { d.A_Solid3(0, 0, kTol, 0, 0, kTol); }, KIND_SLD3},
       {"solidC ok", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 1, 0, 0, 360, 0); }, KIND_SLDC},
-      {"solidC r just below", [](TJGdata& d) { d.A_SolidC(0, 0, kJustBelowTol, 1, 0, 0, 360, 0); }, 0},
+      {"solidC r just below", [](TJGdata& d) { d.A_SolidC(0, 0, kJustBelowTol, 1, 0, 0, 360, 0); },
+       0},
       {"solidC r 1e-10", [](TJGdata& d) { d.A_SolidC(0, 0, kTol, 1, 0, 0, 360, 0); }, KIND_SLDC},
-      {"solidC h just below", [](TJGdata& d) { d.A_SolidC(0, 0, 1, -kJustBelowTol, 0, 0, 360, 0); }, 0},
+      {"solidC h just below", [](TJGdata& d) { d.A_SolidC(0, 0, 1, -kJustBelowTol, 0, 0, 360, 0); },
+       0},
       {"solidC h -1e-10", [](TJGdata& d) { d.A_SolidC(0, 0, 1, -kTol, 0, 0, 360, 0); }, KIND_SLDC},
       {"solidC h 0", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 0, 0, 0, 360, 0); }, 0},
       {"solidC cod 5", [](TJGdata& d) { d.A_SolidC(0, 0, 1, 1, 0, 0, 360, 5); }, KIND_SLDC},
@@ -173,23 +205,30 @@ TEST(AddDegenerate, EachAdderAtAndNextToTheTolerance) {
       {"solidD cod 5", [](TJGdata& d) { d.A_SolidD(0, 0, 1, 1, 0, 0, 360, 5); }, 0},
       {"solidD cod -1", [](TJGdata& d) { d.A_SolidD(0, 0, 1, 1, 0, 0, 360, -1); }, 0},
       {"solidD r 0", [](TJGdata& d) { d.A_SolidD(0, 0, 0, 1, 0, 0, 360, 0); }, 0},
-      {"solidD h just below", [](TJGdata& d) { d.A_SolidD(0, 0, 1, kJustBelowTol, 0, 0, 360, 0); }, 0},
+      {"solidD h just below", [](TJGdata& d) { d.A_SolidD(0, 0, 1, kJustBelowTol, 0, 0, 360, 0); },
+       0},
       {"solidO ok", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, 1); }, KIND_SLDO},
       {"solidO ri equal r", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, 2); }, 0},
       {"solidO ri above r", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, 3); }, 0},
       // r - ri is exactly the double 1e-10: counts as far enough apart.
-      {"solidO r-ri 1e-10", [](TJGdata& d) { d.A_SolidO(0, 0, 2e-10, 1, 0, 0, 360, 1e-10); }, KIND_SLDO},
-      {"solidO r-ri just below", [](TJGdata& d) { d.A_SolidO(0, 0, 2e-10, 1, 0, 0, 360, std::nextafter(1e-10, 1.0)); }, 0},
+      {"solidO r-ri 1e-10", [](TJGdata& d) { d.A_SolidO(0, 0, 2e-10, 1, 0, 0, 360, 1e-10); },
+       KIND_SLDO},
+      {"solidO r-ri just below",
+       [](TJGdata& d) { d.A_SolidO(0, 0, 2e-10, 1, 0, 0, 360, std::nextafter(1e-10, 1.0)); }, 0},
       {"solidO ri 0", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, 0); }, 0},
-      {"solidO ri just below", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, kJustBelowTol); }, 0},
+      {"solidO ri just below", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, kJustBelowTol); },
+       0},
       {"solidO ri 1e-10", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 1, 0, 0, 360, kTol); }, KIND_SLDO},
       {"solidO h 0", [](TJGdata& d) { d.A_SolidO(0, 0, 2, 0, 0, 0, 360, 1); }, 0},
       {"solidO r 0", [](TJGdata& d) { d.A_SolidO(0, 0, 0, 1, 0, 0, 360, -1); }, 0},
       {"solidG ok", [](TJGdata& d) { d.A_SolidG(0, 0, 2, -1, 0, 0, 360, 1); }, KIND_SLDG},
       {"solidG ri equal r", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 1, 0, 0, 360, 2); }, 0},
-      {"solidG r-ri 1e-10", [](TJGdata& d) { d.A_SolidG(0, 0, 2e-10, 1, 0, 0, 360, 1e-10); }, KIND_SLDG},
-      {"solidG h just below", [](TJGdata& d) { d.A_SolidG(0, 0, 2, kJustBelowTol, 0, 0, 360, 1); }, 0},
-      {"solidG ri just below", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 1, 0, 0, 360, kJustBelowTol); }, 0},
+      {"solidG r-ri 1e-10", [](TJGdata& d) { d.A_SolidG(0, 0, 2e-10, 1, 0, 0, 360, 1e-10); },
+       KIND_SLDG},
+      {"solidG h just below", [](TJGdata& d) { d.A_SolidG(0, 0, 2, kJustBelowTol, 0, 0, 360, 1); },
+       0},
+      {"solidG ri just below", [](TJGdata& d) { d.A_SolidG(0, 0, 2, 1, 0, 0, 360, kJustBelowTol); },
+       0},
   };
   for (const AcceptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,9 +244,8 @@ TEST(AddRange, ArcFlatnessWithinTolBecomesOne) {
   const struct {
     double ah, he;
   } cases[] = {
-      {0.0, 1.0},         {kJustBelowTol, 1.0}, {-kJustBelowTol, 1.0},
-      {kTol, kTol},       {-kTol, -kTol},       {-0.5, -0.5},
-      {0.25, 0.25},
+      {0.0, 1.0},     {kJustBelowTol, 1.0}, {-kJustBelowTol, 1.0}, {kTol, kTol},
+      {-kTol, -kTol}, {-0.5, -0.5},         {0.25, 0.25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ah);
@@ -232,10 +270,17 @@ TEST(AddRange, MarkCodeAndScale) {
     double bai;
     int32_t cod;
   } cases[] = {
-      {2.5, -8, 2.5, -3},  {2.5, -7, 2.5, -7}, {2.5, 11, 2.5, 11},
-      {2.5, 12, 2.5, -3},  {2.5, 0, 2.5, 0},   {0.0, 1, 1.0, 1},
-      {kJustBelowTol, 1, 1.0, 1}, {-kJustBelowTol, 1, 1.0, 1},
-      {kTol, 1, kTol, 1},  {-kTol, 1, -kTol, 1}, {-2, 1, -2, 1},
+      {2.5, -8, 2.5, -3},
+      {2.5, -7, 2.5, -7},
+      {2.5, 11, 2.5, 11},
+      {2.5, 12, 2.5, -3},
+      {2.5, 0, 2.5, 0},
+      {0.0, 1, 1.0, 1},
+      {kJustBelowTol, 1, 1.0, 1},
+      {-kJustBelowTol, 1, 1.0, 1},
+      {kTol, 1, kTol, 1},
+      {-kTol, 1, -kTol, 1},
+      {-2, 1, -2, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.abai << " " << c.acod);
@@ -256,7 +301,7 @@ TEST(AddRange, TextCodeAndStringKeptWhole) {
     int32_t ano, no;
     std::u16string am;
   } cases[] = {
-      {0, 0, u"a"},  {9, 9, u"a"},   {10, 0, u"a"},     {-1, 0, u"a"},
+      {0, 0, u"a"},   {9, 9, u"a"},         {10, 0, u"a"},  {-1, 0, u"a"},
       {4, 4, u" b "}, {1, 1, u"\u3000x\t"}, {2, 2, u"a b"},
   };
   for (const auto& c : cases) {
@@ -293,17 +338,23 @@ TEST(AddSolid4, FirstCoincidencesDecide) {
       {"P4=P2", {0, 0, 10, 0, 10, 10, 10, e}, 0, {}},
       {"P4=P3", {0, 0, 10, 0, 10, 10, 10, 10 + e}, KIND_SLD3, {0, 0, 10, 0, 10, 10}},
       {"distinct", {0, 0, 10, 0, 10, 10, 0, 10}, KIND_SLD4, {0, 0, 10, 0, 10, 10, 0, 10}},
-      {"distinct by 1e-10", {0, 0, kTol, 0, kTol, kTol, 0, kTol}, KIND_SLD4,
+      {"distinct by 1e-10",
+       {0, 0, kTol, 0, kTol, kTol, 0, kTol},
+       KIND_SLD4,
        {0, 0, kTol, 0, kTol, kTol, 0, kTol}},
       // Fall-backs go through A_Solid3 and its own test.
       {"P2=P1 and P4=P3", {0, 0, e, 0, 10, 10, 10, 10}, 0, {}},
       {"P2=P1 and P4=P1", {0, 0, e, 0, 10, 10, 0, e}, 0, {}},
       // Coincidence is not transitive: P3 is near P2 and P4, P4 is not near
       // P2. The P3=P2 rule comes first and keeps P1, P2, P4.
-      {"P3=P2 before P4=P3", {0, 0, 10, 0, 10, 6e-11, 10, 1.2e-10}, KIND_SLD3,
+      {"P3=P2 before P4=P3",
+       {0, 0, 10, 0, 10, 6e-11, 10, 1.2e-10},
+       KIND_SLD3,
        {0, 0, 10, 0, 10, 1.2e-10}},
       {"P3=P1 before P3=P2", {0, 0, 1.2e-10, 0, 6e-11, 0, 0, 10}, 0, {}},
-      {"P4=P1 before P4=P2", {0, 0, 1.2e-10, 0, 10, 10, 6e-11, 0}, KIND_SLD3,
+      {"P4=P1 before P4=P2",
+       {0, 0, 1.2e-10, 0, 10, 10, 6e-11, 0},
+       KIND_SLD3,
        {0, 0, 1.2e-10, 0, 10, 10}},
       {"P4=P2 before P4=P3", {0, 0, 10, 0, 10, 1.2e-10, 10, 6e-11}, 0, {}},
   };
@@ -340,7 +391,7 @@ TEST(AddFields, RecordsTakeTheRunningAttributes) {
   d.A_Attr(2);
   d.A_PCol(8, 0);
   d.A_SCol(0xABCDEF);
-  P::IPNo(d) = 12;
+  P::W(d).IPNo = 12;
   const TJwwEntAttr run{12, 4, 11, 6, 3, 25, 2};
   TJwwEntAttr pnt = run;
   pnt.Col = 8;  // points and marks take the point colour
@@ -364,8 +415,8 @@ TEST(AddFields, RecordsTakeTheRunningAttributes) {
     EXPECT_EQ(AttOf(d, e), e.yn == KIND_PNT || e.yn == KIND_MARK ? pnt : run);
   }
   // The adders never clear the flags or the point number.
-  EXPECT_EQ(P::Attr(d), 2);
-  EXPECT_EQ(P::IPNo(d), 12);
+  EXPECT_EQ(P::W(d).Attr, 2);
+  EXPECT_EQ(P::W(d).IPNo, 12);
 
   const TJwwEntLine& l = d.EntLine[0];
   EXPECT_EQ(l.CrvNo, 0);
@@ -415,8 +466,7 @@ TEST(AddFields, CircularSolidsInRecordOrder) {
   EXPECT_EQ(d.EntSldE[0].fl, 0);
   EXPECT_EQ(d.EntSldO[0].ri, 8);
   EXPECT_EQ(d.EntSldG[0].ri, 9);
-  const TJwwEntNo want[] = {{KIND_SLDC, 0}, {KIND_SLDE, 0}, {KIND_SLDO, 0},
-                            {KIND_SLDG, 0}};
+  const TJwwEntNo want[] = {{KIND_SLDC, 0}, {KIND_SLDE, 0}, {KIND_SLDO, 0}, {KIND_SLDG, 0}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(d.EntNo[i].yn, want[i].yn);
     EXPECT_EQ(d.EntNo[i].no, want[i].no);
@@ -431,8 +481,8 @@ TEST(AddFields, IndexFollowsTheOrderOfAdding) {
   d.A_Line(0, 0, 2, 0);
   d.A_Solid4(0, 0, 0, 0, 1, 0, 1, 1);  // falls back to three points
   d.A_Text(0, 0, 0, 1, 0, u"t");
-  const TJwwEntNo want[] = {{KIND_LINE, 0}, {KIND_CIRC, 0}, {KIND_LINE, 1},
-                            {KIND_SLD3, 0}, {KIND_TEXT, 0}};
+  const TJwwEntNo want[] = {
+      {KIND_LINE, 0}, {KIND_CIRC, 0}, {KIND_LINE, 1}, {KIND_SLD3, 0}, {KIND_TEXT, 0}};
   ASSERT_EQ(d.EntN, 5);
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(d.EntNo[i].yn, want[i].yn) << i;
@@ -478,12 +528,11 @@ void SetTable(TJGdata& d) {
 const std::vector<TextTypeCase>& TextTypeCases() {
   static const std::vector<TextTypeCase> cases = {
       {"default type 1", [](TJGdata&) {}, 1, 3, 3, 0, 2},
-      {"type 3 from the table",
-       [](TJGdata& d) { d.A_Mjs(3, 1, 1, 1, 5, 0); }, 3, 4.5, 5.5, 0.25, 7},
-      {"type 10 from the table",
-       [](TJGdata& d) { d.A_Mjs(10, 1, 1, 1, 5, 0); }, 10, 6, 6.5, 1, 9},
-      {"type 0 given directly",
-       [](TJGdata& d) { d.A_Mjs(0, 2.5, 2.5, 0, 5, 0); }, 0, 2.5, 2.5, 0, 5},
+      {"type 3 from the table", [](TJGdata& d) { d.A_Mjs(3, 1, 1, 1, 5, 0); }, 3, 4.5, 5.5, 0.25,
+       7},
+      {"type 10 from the table", [](TJGdata& d) { d.A_Mjs(10, 1, 1, 1, 5, 0); }, 10, 6, 6.5, 1, 9},
+      {"type 0 given directly", [](TJGdata& d) { d.A_Mjs(0, 2.5, 2.5, 0, 5, 0); }, 0, 2.5, 2.5, 0,
+       5},
       {"type outside the table, as the drawing's current one",
        [](TJGdata& d) {
          d.CurMjs = 11;
@@ -607,14 +656,20 @@ const std::vector<ExplicitCase>& ExplicitCases() {
       {"text", KIND_TEXT, [](TJGdata& d, TJwwEntAttr at) { d.A_Text(at, 1, 0, 0, 1, 0, u"t"); }},
       {"point", KIND_PNT, [](TJGdata& d, TJwwEntAttr at) { d.A_Ten(at, 1, 2); }},
       {"mark", KIND_MARK, [](TJGdata& d, TJwwEntAttr at) { d.A_Mark(at, 1, 2, 1, 0, 1); }},
-      {"dim", KIND_DIM, [](TJGdata& d, TJwwEntAttr at) { d.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u""); }},
+      {"dim", KIND_DIM,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u""); }},
       {"solid2", KIND_SLD2, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid2(at, 0, 0, 1, 1); }},
       {"solid3", KIND_SLD3, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid3(at, 0, 0, 1, 0, 1, 1); }},
-      {"solid4", KIND_SLD4, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1); }},
-      {"solidC", KIND_SLDC, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidC(at, 0, 0, 1, 1, 0, 0, 360, -1); }},
-      {"solidD", KIND_SLDE, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidD(at, 0, 0, 1, 1, 0, 0, 360, 100); }},
-      {"solidO", KIND_SLDO, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidO(at, 0, 0, 2, 1, 0, 0, 360, 1); }},
-      {"solidG", KIND_SLDG, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidG(at, 0, 0, 2, 1, 0, 0, 360, 1); }},
+      {"solid4", KIND_SLD4,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1); }},
+      {"solidC", KIND_SLDC,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidC(at, 0, 0, 1, 1, 0, 0, 360, -1); }},
+      {"solidD", KIND_SLDE,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidD(at, 0, 0, 1, 1, 0, 0, 360, 100); }},
+      {"solidO", KIND_SLDO,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidO(at, 0, 0, 2, 1, 0, 0, 360, 1); }},
+      {"solidG", KIND_SLDG,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidG(at, 0, 0, 2, 1, 0, 0, 360, 1); }},
   };
   return cases;
 }
@@ -629,7 +684,7 @@ void SetRunning(TJGdata& d) {
   d.A_Attr(1);
   d.A_PCol(8, 0);
   d.A_SCol(77);
-  P::IPNo(d) = 5;
+  P::W(d).IPNo = 5;
 }
 
 }  // namespace
@@ -646,7 +701,7 @@ TEST(AddExplicit, NewRecordTakesEveryFieldOfAt) {
     EXPECT_EQ(LastAtt(d), kAt);
     // The running state is left as it was.
     EXPECT_EQ(Running(d), before);
-    EXPECT_EQ(P::PtCol(d), 8);
+    EXPECT_EQ(P::W(d).PtCol, 8);
   }
 }
 
@@ -673,14 +728,20 @@ TEST(AddExplicit, DegenerateAddsNothingAndTouchesNoEarlierRecord) {
       {"circle", KIND_CIRC, [](TJGdata& d, TJwwEntAttr at) { d.A_Circle(at, 0, 0, 0); }},
       {"arc", KIND_ARC, [](TJGdata& d, TJwwEntAttr at) { d.A_Arc(at, 0, 0, -1, 0, 90, 1, 0); }},
       {"text", KIND_TEXT, [](TJGdata& d, TJwwEntAttr at) { d.A_Text(at, 1, 0, 0, 1, 0, u" "); }},
-      {"dim", KIND_DIM, [](TJGdata& d, TJwwEntAttr at) { d.A_Dim(at, 0, 0, 0, 0, 0, 0, 1, 0, u"x"); }},
+      {"dim", KIND_DIM,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_Dim(at, 0, 0, 0, 0, 0, 0, 1, 0, u"x"); }},
       {"solid2", KIND_SLD2, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid2(at, 0, 0, 0, 0); }},
       {"solid3", KIND_SLD3, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid3(at, 0, 0, 1, 0, 0, 0); }},
-      {"solid4", KIND_SLD4, [](TJGdata& d, TJwwEntAttr at) { d.A_Solid4(at, 0, 0, 1, 0, 0, 0, 0, 1); }},
-      {"solidC", KIND_SLDC, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidC(at, 0, 0, 1, 1, 0, 0, 360, 7); }},
-      {"solidD", KIND_SLDE, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidD(at, 0, 0, 1, 1, 0, 0, 360, 5); }},
-      {"solidO", KIND_SLDO, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidO(at, 0, 0, 1, 1, 0, 0, 360, 1); }},
-      {"solidG", KIND_SLDG, [](TJGdata& d, TJwwEntAttr at) { d.A_SolidG(at, 0, 0, 1, 0, 0, 0, 360, 0.5); }},
+      {"solid4", KIND_SLD4,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_Solid4(at, 0, 0, 1, 0, 0, 0, 0, 1); }},
+      {"solidC", KIND_SLDC,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidC(at, 0, 0, 1, 1, 0, 0, 360, 7); }},
+      {"solidD", KIND_SLDE,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidD(at, 0, 0, 1, 1, 0, 0, 360, 5); }},
+      {"solidO", KIND_SLDO,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidO(at, 0, 0, 1, 1, 0, 0, 360, 1); }},
+      {"solidG", KIND_SLDG,
+       [](TJGdata& d, TJwwEntAttr at) { d.A_SolidG(at, 0, 0, 1, 0, 0, 0, 360, 0.5); }},
   };
   // The matching valid adder of each kind, in its plain form, goes first.
   for (const ExplicitCase& c : cases) {
@@ -692,18 +753,42 @@ TEST(AddExplicit, DegenerateAddsNothingAndTouchesNoEarlierRecord) {
     TJwwEntAttr earlier = LastAtt(d);
     earlier.Col = -99;  // a mark that a stray stamp would overwrite
     switch (c.kind) {
-      case KIND_LINE: d.EntLine[0].att = earlier; break;
-      case KIND_CIRC: d.EntCirc[0].att = earlier; break;
-      case KIND_ARC: d.EntArc[0].att = earlier; break;
-      case KIND_TEXT: d.EntText[0].att = earlier; break;
-      case KIND_DIM: d.EntDim[0].att = earlier; break;
-      case KIND_SLD2: d.EntSld2[0].att = earlier; break;
-      case KIND_SLD3: d.EntSld3[0].att = earlier; break;
-      case KIND_SLD4: d.EntSld4[0].att = earlier; break;
-      case KIND_SLDC: d.EntSldC[0].att = earlier; break;
-      case KIND_SLDE: d.EntSldE[0].att = earlier; break;
-      case KIND_SLDO: d.EntSldO[0].att = earlier; break;
-      case KIND_SLDG: d.EntSldG[0].att = earlier; break;
+      case KIND_LINE:
+        d.EntLine[0].att = earlier;
+        break;
+      case KIND_CIRC:
+        d.EntCirc[0].att = earlier;
+        break;
+      case KIND_ARC:
+        d.EntArc[0].att = earlier;
+        break;
+      case KIND_TEXT:
+        d.EntText[0].att = earlier;
+        break;
+      case KIND_DIM:
+        d.EntDim[0].att = earlier;
+        break;
+      case KIND_SLD2:
+        d.EntSld2[0].att = earlier;
+        break;
+      case KIND_SLD3:
+        d.EntSld3[0].att = earlier;
+        break;
+      case KIND_SLD4:
+        d.EntSld4[0].att = earlier;
+        break;
+      case KIND_SLDC:
+        d.EntSldC[0].att = earlier;
+        break;
+      case KIND_SLDE:
+        d.EntSldE[0].att = earlier;
+        break;
+      case KIND_SLDO:
+        d.EntSldO[0].att = earlier;
+        break;
+      case KIND_SLDG:
+        d.EntSldG[0].att = earlier;
+        break;
     }
     c.add(d, TJwwEntAttr{1, 1, 1, 1, 1, 1, 1});
     EXPECT_EQ(d.EntN, 1);
@@ -773,8 +858,7 @@ TEST(AddExplicit, Solid4FallBackKeepsTheRunningAttributes) {
     TJGdata d;
     SetRunning(d);
     const TJwwEntAttr run = Running(d);
-    d.A_Solid4(kAt, c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6],
-               c.p[7]);
+    d.A_Solid4(kAt, c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
     ASSERT_NO_FATAL_FAILURE(ExpectOnly(d, c.kind));
     if (c.kind != 0) {
       EXPECT_EQ(LastAtt(d), c.kind == KIND_SLD4 ? kAt : run);
@@ -789,8 +873,8 @@ TEST(AddSetters, LayerGroupAndLayerAreTakenAsGiven) {
     TJGdata d;
     d.A_LGrp(v);
     d.A_Lay(v);
-    EXPECT_EQ(P::LGrp(d), v);
-    EXPECT_EQ(P::Lay(d), v);
+    EXPECT_EQ(P::W(d).LGrp, v);
+    EXPECT_EQ(P::W(d).Lay, v);
   }
 }
 
@@ -821,16 +905,16 @@ TEST(AddSetters, ColourAndPointColour) {
     TJGdata a;
     a.CurCol = c.curCol;
     a.A_Col(c.col, c.mode);
-    EXPECT_EQ(P::Col(a), c.want);
+    EXPECT_EQ(P::W(a).Col, c.want);
     EXPECT_EQ(a.aCol, c.rgb);
-    EXPECT_EQ(P::PtCol(a), 1);
+    EXPECT_EQ(P::W(a).PtCol, 1);
 
     TJGdata p;
     p.CurCol = c.curCol;
     p.A_PCol(c.col, c.mode);
-    EXPECT_EQ(P::PtCol(p), c.want);
+    EXPECT_EQ(P::W(p).PtCol, c.want);
     EXPECT_EQ(p.aCol, c.rgb);
-    EXPECT_EQ(P::Col(p), 1);
+    EXPECT_EQ(P::W(p).Col, 1);
   }
 }
 
@@ -838,16 +922,15 @@ TEST(AddSetters, LineType) {
   const struct {
     int32_t ltp, mode, want;
   } cases[] = {
-      {0, 1, 6},  {-1, 1, 6}, {1, 1, 1},   {9, 1, 9},  {10, 1, 11},
-      {18, 1, 19}, {19, 1, 31}, {20, 1, 32}, {19, 0, 19}, {0, 0, 0},
-      {10, 3, 10},
+      {0, 1, 6},   {-1, 1, 6},  {1, 1, 1},   {9, 1, 9}, {10, 1, 11}, {18, 1, 19},
+      {19, 1, 31}, {20, 1, 32}, {19, 0, 19}, {0, 0, 0}, {10, 3, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ltp << " mode " << c.mode);
     TJGdata d;
     d.CurLtp = 6;
     d.A_Ltp(c.ltp, c.mode);
-    EXPECT_EQ(P::Ltp(d), c.want);
+    EXPECT_EQ(P::W(d).Ltp, c.want);
   }
 }
 
@@ -855,17 +938,16 @@ TEST(AddSetters, WidthRange) {
   const struct {
     int32_t wid, curWid, want;
   } cases[] = {
-      {0, 9, 0},      {30000, 9, 30000}, {30001, 9, 0}, {-2, 9, 0},
-      {-1, 9, 9},     {-1, 30000, 30000}, {-1, 30001, 0}, {-1, -1, 0},
-      {-1, -5, 0},    {INT32_MIN, 9, 0},
+      {0, 9, 0},          {30000, 9, 30000}, {30001, 9, 0}, {-2, 9, 0},  {-1, 9, 9},
+      {-1, 30000, 30000}, {-1, 30001, 0},    {-1, -1, 0},   {-1, -5, 0}, {INT32_MIN, 9, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.wid << " cur " << c.curWid);
     TJGdata d;
     d.CurWid = c.curWid;
-    P::Wid(d) = 123;
+    P::W(d).Wid = 123;
     d.A_Wid(c.wid);
-    EXPECT_EQ(P::Wid(d), c.want);
+    EXPECT_EQ(P::W(d).Wid, c.want);
   }
 }
 
@@ -875,9 +957,9 @@ TEST(AddSetters, MbsRange) {
   } cases[] = {{0, 0}, {8, 8}, {5, 5}, {9, 0}, {-1, 0}, {INT32_MAX, 0}};
   for (const auto& c : cases) {
     TJGdata d;
-    P::Mbs(d) = 3;
+    P::W(d).Mbs = 3;
     d.A_Mbs(c.mbs);
-    EXPECT_EQ(P::Mbs(d), c.want) << c.mbs;
+    EXPECT_EQ(P::W(d).Mbs, c.want) << c.mbs;
   }
 }
 
@@ -897,24 +979,23 @@ TEST(AddSetters, FontFallsBackToTheCurrentFont) {
     TJGdata d;
     d.CurFont = c.cur;
     d.A_Font(c.fnt);
-    EXPECT_EQ(P::Font(d), c.want);
+    EXPECT_EQ(P::W(d).Font, c.want);
   }
 }
 
 TEST(AddSetters, SolidColour) {
   const struct {
     int32_t col, want;
-  } cases[] = {{0, 0},          {255, 255},        {16777215, 16777215},
-               {16777216, 0},   {-1, 0},           {-5, 0},
-               {INT32_MIN, 0}};
+  } cases[] = {{0, 0},  {255, 255}, {16777215, 16777215}, {16777216, 0},
+               {-1, 0}, {-5, 0},    {INT32_MIN, 0}};
   for (const auto& c : cases) {
     TJGdata d;
-    P::SlCol(d) = 42;
+    P::W(d).SlCol = 42;
     d.A_SCol(c.col);
-    EXPECT_EQ(P::SlCol(d), c.want) << c.col;
+    EXPECT_EQ(P::W(d).SlCol, c.want) << c.col;
     EXPECT_EQ(d.aSCol, c.want) << c.col;
     EXPECT_EQ(d.aCol, 0);
-    EXPECT_EQ(P::Col(d), 1);
+    EXPECT_EQ(P::W(d).Col, 1);
   }
 }
 
@@ -922,16 +1003,15 @@ TEST(AddSetters, SolidColourFromComponents) {
   const struct {
     int32_t r, g, b, want;
   } cases[] = {
-      {255, 0, 0, 255},         {0, 0, 255, 16711680},
-      {300, 0, 0, 0},           {256, 7, 0, 7 * 256},
-      {-1, 2, 3, Rgb(0, 2, 3)}, {1, 256, 1, Rgb(1, 0, 1)},
+      {255, 0, 0, 255},           {0, 0, 255, 16711680},     {300, 0, 0, 0},
+      {256, 7, 0, 7 * 256},       {-1, 2, 3, Rgb(0, 2, 3)},  {1, 256, 1, Rgb(1, 0, 1)},
       {1, 2, -300, Rgb(1, 2, 0)}, {255, 255, 255, 16777215},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
     TJGdata d;
     d.A_SColRGB(c.r, c.g, c.b);
-    EXPECT_EQ(P::SlCol(d), c.want);
+    EXPECT_EQ(P::W(d).SlCol, c.want);
     EXPECT_EQ(d.aSCol, c.want);
   }
 }
@@ -940,15 +1020,14 @@ TEST(AddSetters, AttributeBits) {
   const struct {
     int32_t att, want;
   } cases[] = {
-      {0, 0},   {1, 1},   {2, 2},   {4, 4},   {8, 8},   {16, 16},
-      {24, 16}, {15, 15}, {31, 23}, {32, 0},  {40, 8},  {56, 16},
-      {-1, 23}, {INT32_MAX, 23}, {INT32_MIN, 0},
+      {0, 0},   {1, 1},  {2, 2},  {4, 4},   {8, 8},   {16, 16},        {24, 16},       {15, 15},
+      {31, 23}, {32, 0}, {40, 8}, {56, 16}, {-1, 23}, {INT32_MAX, 23}, {INT32_MIN, 0},
   };
   for (const auto& c : cases) {
     TJGdata d;
-    P::Attr(d) = 5;
+    P::W(d).Attr = 5;
     d.A_Attr(c.att);
-    EXPECT_EQ(P::Attr(d), c.want) << c.att;
+    EXPECT_EQ(P::W(d).Attr, c.want) << c.att;
   }
 }
 
@@ -963,24 +1042,19 @@ TEST(AddSetters, TextType) {
     double wantW, wantH, wantD;
     int32_t wantCol, wantRgb;
   } cases[] = {
-      {"table type keeps sizes too", 3, 1.5, 2.5, 0.5, 5, 0, 1,
-       3, 1.5, 2.5, 0.5, 5, Rgb(192, 0, 192)},
+      {"table type keeps sizes too", 3, 1.5, 2.5, 0.5, 5, 0, 1, 3, 1.5, 2.5, 0.5, 5,
+       Rgb(192, 0, 192)},
       {"free type", 0, 2.5, 2.5, 0, 6, 0, 1, 0, 2.5, 2.5, 0, 6, Rgb(0, 0, 255)},
       {"type 10 stays", 10, 1, 1, 1, 1, 0, 1, 10, 1, 1, 1, 1, Rgb(0, 192, 192)},
-      {"mode 1 maps the colour", 2, 1, 1, 1, 11, 1, 1, 2, 1, 1, 1, 102,
-       Rgb(255, 0, 0)},
-      {"mode 1 colour 0 is the current colour", 2, 1, 1, 1, 0, 1, 1, 2, 1, 1,
-       1, 4, Rgb(192, 192, 0)},
-      {"type 11 becomes the current type", 11, 1, 2, 3, 5, 0, 4, 4, 1, 2, 3,
-       5, Rgb(192, 0, 192)},
-      {"type -1 becomes the current type", -1, 1, 2, 3, 5, 0, 7, 7, 1, 2, 3,
-       5, Rgb(192, 0, 192)},
-      {"current type 0 brings its sizes and colour", -1, 1, 2, 3, 5, 0, 0, 0,
-       7.5, 8.5, 9.5, 6, Rgb(0, 0, 255)},
-      {"current colour is not mapped", 11, 1, 2, 3, 11, 1, 0, 0, 7.5, 8.5, 9.5,
-       6, Rgb(0, 0, 255)},
-      {"current type outside the table", 12, 1, 2, 3, 8, 0, 15, 15, 1, 2, 3,
-       8, Rgb(255, 0, 128)},
+      {"mode 1 maps the colour", 2, 1, 1, 1, 11, 1, 1, 2, 1, 1, 1, 102, Rgb(255, 0, 0)},
+      {"mode 1 colour 0 is the current colour", 2, 1, 1, 1, 0, 1, 1, 2, 1, 1, 1, 4,
+       Rgb(192, 192, 0)},
+      {"type 11 becomes the current type", 11, 1, 2, 3, 5, 0, 4, 4, 1, 2, 3, 5, Rgb(192, 0, 192)},
+      {"type -1 becomes the current type", -1, 1, 2, 3, 5, 0, 7, 7, 1, 2, 3, 5, Rgb(192, 0, 192)},
+      {"current type 0 brings its sizes and colour", -1, 1, 2, 3, 5, 0, 0, 0, 7.5, 8.5, 9.5, 6,
+       Rgb(0, 0, 255)},
+      {"current colour is not mapped", 11, 1, 2, 3, 11, 1, 0, 0, 7.5, 8.5, 9.5, 6, Rgb(0, 0, 255)},
+      {"current type outside the table", 12, 1, 2, 3, 8, 0, 15, 15, 1, 2, 3, 8, Rgb(255, 0, 128)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -992,13 +1066,13 @@ TEST(AddSetters, TextType) {
     d.CurMjsD = 9.5;
     d.CurMjsC = 6;
     d.A_Mjs(c.mjs, c.mw, c.mh, c.md, c.col, c.mode);
-    EXPECT_EQ(P::Mjs(d), c.wantMjs);
-    EXPECT_EQ(P::MjsW(d), c.wantW);
-    EXPECT_EQ(P::MjsH(d), c.wantH);
-    EXPECT_EQ(P::MjsD(d), c.wantD);
-    EXPECT_EQ(P::MjsC(d), c.wantCol);
+    EXPECT_EQ(P::W(d).Mjs, c.wantMjs);
+    EXPECT_EQ(P::W(d).MjsW, c.wantW);
+    EXPECT_EQ(P::W(d).MjsH, c.wantH);
+    EXPECT_EQ(P::W(d).MjsD, c.wantD);
+    EXPECT_EQ(P::W(d).MjsC, c.wantCol);
     EXPECT_EQ(d.aCol, c.wantRgb);
-    EXPECT_EQ(P::Col(d), 1);  // the line colour is not the text colour
+    EXPECT_EQ(P::W(d).Col, 1);  // the line colour is not the text colour
   }
 }
 
@@ -1022,10 +1096,9 @@ TEST(AddSetters, NoSetterTouchesTheForceFlagsOrTheBuffer) {
       SCOPED_TRACE(name);
       TJGdata d;
       d.WidF = true;
-      bool* flags[] = {&P::FlgLGrp(d), &P::FlgLay(d), &P::FlgCol(d),
-                       &P::FlgLtp(d),  &P::FlgWid(d), &P::FlgMjs(d),
-                       &P::FlgMbs(d),  &P::FlgFont(d), &P::FlgPCol(d),
-                       &P::FlgSCol(d)};
+      bool* flags[] = {&P::W(d).FlgLGrp, &P::W(d).FlgLay, &P::W(d).FlgCol, &P::W(d).FlgLtp,
+                       &P::W(d).FlgWid,  &P::W(d).FlgMjs, &P::W(d).FlgMbs, &P::W(d).FlgFont,
+                       &P::W(d).FlgPCol, &P::W(d).FlgSCol};
       for (bool* f : flags) *f = flag;
       set(d);
       for (bool* f : flags) EXPECT_EQ(*f, flag);
@@ -1051,148 +1124,39 @@ TEST(AddSetters, AttributeBitsGoIntoEveryLaterEntity) {
 
 namespace {
 
-// What a text carries: layer group, layer, flags, the text type with its
-// sizes and colour, cc, font, code, points and string. No line type or
-// width is written for texts.
-void ExpectSameText(const TJwwEntText& got, const TJwwEntText& want) {
-  EXPECT_EQ(got.att.LGrp, want.att.LGrp);
-  EXPECT_EQ(got.att.Lay, want.att.Lay);
-  EXPECT_EQ(got.att.Col, want.att.Col);
-  EXPECT_EQ(got.att.Attr, want.att.Attr);
-  EXPECT_EQ(got.no, want.no);
-  EXPECT_EQ(got.cc, want.cc);
-  EXPECT_EQ(got.cn, want.cn);
-  EXPECT_EQ(got.mw, want.mw);
-  EXPECT_EQ(got.mh, want.mh);
-  EXPECT_EQ(got.md, want.md);
-  EXPECT_EQ(got.x1, want.x1);
-  EXPECT_EQ(got.y1, want.y1);
-  EXPECT_EQ(got.x2, want.x2);
-  EXPECT_EQ(got.y2, want.y2);
-  EXPECT_EQ(got.fo, want.fo);
-  EXPECT_EQ(got.st, want.st);
-}
+// A record as S_EntAll writes it, and so as reading the answer gives it
+// back: what is not written is set to 0, on both sides of a comparison.
+// - a text (also a dimension's value): no "hhp" number, line type or width;
+// - points and marks: no "hhp" number or line type;
+// - solids: no "hhp" number or line type, and a width only for kinds 9 and 13.
+void ClearUnwrittenOfText(TJwwEntText& t) { t.att.IPNo = t.att.Ltp = t.att.Wid = 0; }
 
-// Solids carry layer group, layer, colour 10 with the RGB value, flags, and
-// a width only for kinds 9 and 13.
-template <class Rec>
-void ExpectSameSolidAtt(const Rec& got, const Rec& want, bool width) {
-  EXPECT_EQ(got.att.LGrp, want.att.LGrp);
-  EXPECT_EQ(got.att.Lay, want.att.Lay);
-  EXPECT_EQ(got.att.Col, want.att.Col);
-  EXPECT_EQ(got.att.Attr, want.att.Attr);
-  if (width) {
-    EXPECT_EQ(got.att.Wid, want.att.Wid);
+template <class Kind>
+typename Kind::Record Written(typename Kind::Record r) {
+  constexpr int32_t kCode = Kind::kCode;
+  if constexpr (kCode == KIND_TEXT) {
+    ClearUnwrittenOfText(r);
+  } else if constexpr (kCode == KIND_DIM) {
+    ClearUnwrittenOfText(r.txt);
+  } else if constexpr (kCode == KIND_PNT || kCode == KIND_MARK) {
+    r.att.IPNo = r.att.Ltp = 0;
+  } else if constexpr (kCode >= KIND_SLD2) {
+    r.att.IPNo = r.att.Ltp = 0;
+    if (kCode != KIND_SLD2 && kCode != KIND_SLDE) r.att.Wid = 0;
   }
-  EXPECT_EQ(got.Color, want.Color);
-}
-
-template <class Rec>
-void ExpectSameRound(const Rec& got, const Rec& want) {
-  EXPECT_EQ(got.cx, want.cx);
-  EXPECT_EQ(got.cy, want.cy);
-  EXPECT_EQ(got.cr, want.cr);
-  EXPECT_EQ(got.he, want.he);
-  EXPECT_EQ(got.ka, want.ka);
-  EXPECT_EQ(got.sa, want.sa);
-  EXPECT_EQ(got.da, want.da);
+  return r;
 }
 
 void ExpectSameEntity(const TJGdata& g, const TJGdata& w, TJwwEntNo e) {
-  const auto i = static_cast<size_t>(e.no);
-  switch (e.yn) {
-    case KIND_LINE:
-      EXPECT_EQ(g.EntLine[i], w.EntLine[i]);
-      break;
-    case KIND_CIRC:
-      EXPECT_EQ(g.EntCirc[i], w.EntCirc[i]);
-      break;
-    case KIND_ARC:
-      EXPECT_EQ(g.EntArc[i], w.EntArc[i]);
-      break;
-    case KIND_TEXT:
-      ExpectSameText(g.EntText[i], w.EntText[i]);
-      break;
-    case KIND_PNT: {
-      // Points carry layer group, layer, point colour, width and flags.
-      const auto &a = g.EntPnt[i], &b = w.EntPnt[i];
-      EXPECT_EQ(a.att.LGrp, b.att.LGrp);
-      EXPECT_EQ(a.att.Lay, b.att.Lay);
-      EXPECT_EQ(a.att.Col, b.att.Col);
-      EXPECT_EQ(a.att.Wid, b.att.Wid);
-      EXPECT_EQ(a.att.Attr, b.att.Attr);
-      EXPECT_EQ(a.px, b.px);
-      EXPECT_EQ(a.py, b.py);
-      break;
-    }
-    case KIND_MARK: {
-      const auto &a = g.EntMark[i], &b = w.EntMark[i];
-      EXPECT_EQ(a.att.LGrp, b.att.LGrp);
-      EXPECT_EQ(a.att.Lay, b.att.Lay);
-      EXPECT_EQ(a.att.Col, b.att.Col);
-      EXPECT_EQ(a.att.Wid, b.att.Wid);
-      EXPECT_EQ(a.att.Attr, b.att.Attr);
-      EXPECT_EQ(a.px, b.px);
-      EXPECT_EQ(a.py, b.py);
-      EXPECT_EQ(a.bai, b.bai);
-      EXPECT_EQ(a.ang, b.ang);
-      EXPECT_EQ(a.cod, b.cod);
-      break;
-    }
-    case KIND_DIM: {
-      // The dimension's own flags travel before "msg" and so arrive on its
-      // line part; dimensions in this round trip carry none.
-      const auto &a = g.EntDim[i], &b = w.EntDim[i];
-      EXPECT_EQ(a.att, b.att);
-      EXPECT_EQ(a.lin, b.lin);
-      ExpectSameText(a.txt, b.txt);
-      break;
-    }
-    case KIND_SLD2: {
-      const auto &a = g.EntSld2[i], &b = w.EntSld2[i];
-      ExpectSameSolidAtt(a, b, true);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2};
-      for (int k = 0; k < 4; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLD3: {
-      const auto &a = g.EntSld3[i], &b = w.EntSld3[i];
-      ExpectSameSolidAtt(a, b, false);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2, a.x3, a.y3};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3};
-      for (int k = 0; k < 6; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLD4: {
-      const auto &a = g.EntSld4[i], &b = w.EntSld4[i];
-      ExpectSameSolidAtt(a, b, false);
-      const double ga[] = {a.x1, a.y1, a.x2, a.y2, a.x3, a.y3, a.x4, a.y4};
-      const double wa[] = {b.x1, b.y1, b.x2, b.y2, b.x3, b.y3, b.x4, b.y4};
-      for (int k = 0; k < 8; ++k) EXPECT_EQ(ga[k], wa[k]) << k;
-      break;
-    }
-    case KIND_SLDC:
-    case KIND_SLDE: {
-      const auto& a = e.yn == KIND_SLDC ? g.EntSldC[i] : g.EntSldE[i];
-      const auto& b = e.yn == KIND_SLDC ? w.EntSldC[i] : w.EntSldE[i];
-      ExpectSameSolidAtt(a, b, e.yn == KIND_SLDE);
-      ExpectSameRound(a, b);
-      EXPECT_EQ(a.fl, b.fl);
-      break;
-    }
-    case KIND_SLDO:
-    case KIND_SLDG: {
-      const auto& a = e.yn == KIND_SLDO ? g.EntSldO[i] : g.EntSldG[i];
-      const auto& b = e.yn == KIND_SLDO ? w.EntSldO[i] : w.EntSldG[i];
-      ExpectSameSolidAtt(a, b, false);
-      ExpectSameRound(a, b);
-      EXPECT_EQ(a.ri, b.ri);
-      break;
-    }
-    default:
-      ADD_FAILURE() << "unexpected kind " << e.yn;
-  }
+  bool known = false;
+  kinds::ForEachKind([&](auto kind) {
+    using Kind = decltype(kind);
+    if (Kind::kCode != e.yn) return;
+    known = true;
+    const auto i = static_cast<size_t>(e.no);
+    EXPECT_EQ(Written<Kind>(Kind::Array(g)[i]), Written<Kind>(Kind::Array(w)[i]));
+  });
+  if (!known) ADD_FAILURE() << "unexpected kind " << e.yn;
 }
 
 // A selection with every kind that can be added, varied attributes, and a

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -161,8 +161,8 @@ TEST(FormShow, RunsTheStartUpStepsInOrderAndClosesOnce) {
     modelAtClose = rig.form->JG != nullptr;
   };
   rig.form->FormShow(nullptr);
-  const std::vector<std::string> expected = {
-      "left 50", "top 50", "left 120", "top 80", "minimize", "label ", "close"};
+  const std::vector<std::string> expected = {"left 50",  "top 50", "left 120", "top 80",
+                                             "minimize", "label ", "close"};
   EXPECT_EQ(rig.window->calls, expected);
   EXPECT_TRUE(okAtClose);
   EXPECT_TRUE(modelAtClose);
@@ -183,8 +183,7 @@ TEST(FormShow, ParametersAreReadOnceAtCloseColourFirst) {
 TEST(FormShow, MissingExchangeFileIsAnsweredWithTheOpeningCommandsOnly) {
   FormRig rig({"5", "1"});
   rig.form->FormShow(nullptr);
-  EXPECT_EQ(ReadBytes(rig.TempPath()),
-            Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
+  EXPECT_EQ(ReadBytes(rig.TempPath()), Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "50\r\n50\r\n");
 }
 
@@ -193,8 +192,7 @@ TEST(FormShow, ReadsTheExchangeFileBesideTheProgramAndAnswersInItsEncoding) {
   WriteBytes(rig.TempPath(), kBom + "lg1\nly2\nlc3\n0 0 10 0\n");
   rig.form->FormShow(nullptr);
   EXPECT_EQ(ReadBytes(rig.TempPath()),
-            kBom + Crlf({"hd", "lg1", "ly2", "lc3", "pn3", "lt1", "lc7",
-                         "0 0 10 0"}));
+            kBom + Crlf({"hd", "lg1", "ly2", "lc3", "pn3", "lt1", "lc7", "0 0 10 0"}));
 }
 
 // Escape held while the answer is written abandons it: no answer at all,
@@ -249,7 +247,11 @@ TEST(PositionFile, OpenDatFileTable) {
       {"UTF-16 LE", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"), 300, 400},
       {"UTF-16 BE", "\xFE\xFF" + Utf16BE(u"1\r\n2"), 1, 2},
       // A NUL is no line end and does not end the text here.
-      {"NUL in the first line", std::string("1\0" "2\r\n3", 6), 0, 3},
+      {"NUL in the first line",
+       std::string("1\0"
+                   "2\r\n3",
+                   6),
+       0, 3},
       {"NUL line", std::string("\0\r\n7", 4), 0, 7},
       {"UTF-16 LE with a NUL", "\xFF\xFE" + Utf16LE(std::u16string(u"4\0\r\n5", 5)), 0, 5},
   };
@@ -339,8 +341,7 @@ TEST(FormClose, OkButtonWritesTheAnswer) {
   rig.form->Button1Click(nullptr);
   EXPECT_TRUE(rig.form->OKflag);
   EXPECT_EQ(rig.window->calls, std::vector<std::string>{"close"});
-  EXPECT_EQ(ReadBytes(rig.TempPath()),
-            Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
+  EXPECT_EQ(ReadBytes(rig.TempPath()), Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(rig.form->JG, nullptr);
 }
 
@@ -417,8 +418,7 @@ struct OpeningCase {
 
 TEST(FormClose, OpeningCommandsComeFromTheCurrentSettings) {
   const OpeningCase cases[] = {
-      {"defaults", [](TJGdata&) {},
-       Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
+      {"defaults", [](TJGdata&) {}, Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
       {"all settings, width read",
        [](TJGdata& d) {
          d.CurLGrp = 10;
@@ -451,8 +451,7 @@ TEST(FormClose, OpeningCommandsPrecedeTheRecolouring) {
     d.CurCol = 3;
     AddLine(d, Attr(0, 0, 3), 0);
   });
-  EXPECT_EQ(answer, Crlf({"hd", "lg0", "ly0", "lc3", "pn3", "lt1", "lc7",
-                          "lt2", "z5", "0 0 1 0"}));
+  EXPECT_EQ(answer, Crlf({"hd", "lg0", "ly0", "lc3", "pn3", "lt1", "lc7", "lt2", "z5", "0 0 1 0"}));
 }
 
 // Three lines with current layer group 1 and layer 2: A on the current
@@ -486,24 +485,12 @@ std::string ThreeLineAnswer(int32_t a, int32_t b, int32_t c) {
 
 TEST(FormClose, ParametersChooseColourAndRule) {
   const ModeCase cases[] = {
-      {{"7", "1"}, 7, 3, 3},
-      {{"7", "2"}, 3, 7, 3},
-      {{"7", "3"}, 3, 7, 7},
-      {{"7", "4"}, 7, 7, 3},
-      {{"7", "5"}, 3, 3, 7},
-      {{"7", "$3"}, 3, 7, 7},
-      {{"7", " 4"}, 7, 7, 3},
-      {{"7", "0"}, 3, 3, 3},
-      {{"7", "6"}, 3, 3, 3},
-      {{"7", "-1"}, 3, 3, 3},
-      {{"7", "x"}, 3, 3, 3},
-      {{"7", "4 "}, 3, 3, 3},
-      {{"7"}, 3, 3, 3},
-      {{}, 3, 3, 3},
-      {{"", "1"}, 0, 3, 3},
-      {{"abc", "2"}, 3, 0, 3},
-      {{"$A", "5"}, 3, 3, 10},
-      {{"-2", "4"}, -2, -2, 3},
+      {{"7", "1"}, 7, 3, 3},      {{"7", "2"}, 3, 7, 3},   {{"7", "3"}, 3, 7, 7},
+      {{"7", "4"}, 7, 7, 3},      {{"7", "5"}, 3, 3, 7},   {{"7", "$3"}, 3, 7, 7},
+      {{"7", " 4"}, 7, 7, 3},     {{"7", "0"}, 3, 3, 3},   {{"7", "6"}, 3, 3, 3},
+      {{"7", "-1"}, 3, 3, 3},     {{"7", "x"}, 3, 3, 3},   {{"7", "4 "}, 3, 3, 3},
+      {{"7"}, 3, 3, 3},           {{}, 3, 3, 3},           {{"", "1"}, 0, 3, 3},
+      {{"abc", "2"}, 3, 0, 3},    {{"$A", "5"}, 3, 3, 10}, {{"-2", "4"}, -2, -2, 3},
       {{"7", "1", "5"}, 7, 3, 3},
   };
   for (const auto& c : cases) {
@@ -608,8 +595,7 @@ TJGdata& FreshModel(FormRig& rig, int32_t lgrp, int32_t lay) {
   return d;
 }
 
-void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& was, int32_t col,
-                const char* kind) {
+void ExpectAttr(const TJwwEntAttr& got, const TJwwEntAttr& was, int32_t col, const char* kind) {
   TJwwEntAttr want = was;
   want.Col = col;
   EXPECT_EQ(got, want) << kind;
@@ -705,7 +691,7 @@ struct TextCase {
 
 TEST(Rules, TextKeepsItsTypeOnlyWhenTheTypeHasTheNewColour) {
   const TextCase cases[] = {
-      {3, 4, 4, 3}, {3, 4, 5, 0},  {1, 2, 2, 1},  {10, 7, 7, 10},
+      {3, 4, 4, 3},  {3, 4, 5, 0}, {1, 2, 2, 1},   {10, 7, 7, 10},
       {10, 7, 0, 0}, {0, 0, 0, 0}, {-1, 0, -1, 0}, {11, 0, 11, 0},
   };
   for (const auto& c : cases) {
@@ -810,6 +796,30 @@ TEST(HeadlessWindow, StartUpThatFailsEndsLikeTheCancelButton) {
   EXPECT_TRUE(w.Closed());
 }
 
+// An error that escapes a handler is told as the failure it is, in the words
+// of ShowFailure, and the loop goes on as after any failed start-up.
+TEST(HeadlessWindow, ErrorThatEscapesAHandlerIsToldAsItsFailure) {
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    TFailure failure;
+  } cases[] = {
+      {"bad_alloc", [] { throw std::bad_alloc(); }, TFailure::NoMemory},
+      {"length_error", [] { throw std::length_error("too long"); }, TFailure::NoMemory},
+      {"runtime_error", [] { throw std::runtime_error("start-up failed"); }, TFailure::Unexpected},
+  };
+  for (const auto& c : cases) {
+    THeadlessWindow w;
+    LoggingEvents e;
+    e.window = &w;
+    w.Attach(e);
+    e.onShow = c.raise;
+    EXPECT_EQ(w.Run(), 0) << c.what;
+    EXPECT_EQ(w.Failure(), c.failure) << c.what;
+    EXPECT_EQ(e.calls, (std::vector<std::string>{"show", "cancel", "close"})) << c.what;
+  }
+}
+
 TEST(HeadlessWindow, CloseRefusedByTheHandlerKeepsTheWindowOpen) {
   THeadlessWindow w;
   LoggingEvents e;
@@ -849,8 +859,7 @@ TEST(HeadlessWindow, FormRunsStartUpAndCloseSequences) {
   EXPECT_TRUE(loop.Closed());
   EXPECT_TRUE(loop.Minimized());
   EXPECT_TRUE(loop.LabelText().empty());
-  EXPECT_EQ(ReadBytes(dir.file("JWC_TEMP.TXT")),
-            Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
+  EXPECT_EQ(ReadBytes(dir.file("JWC_TEMP.TXT")), Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(ReadBytes(dir.file("linecolor.dat")), kBom + "33\r\n44\r\n");
 }
 

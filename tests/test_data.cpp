@@ -10,9 +10,9 @@ using P = TJGdataProbe;
 TEST(DataObject, DefaultsAfterCreate) {
   TJGdata d;
   EXPECT_EQ(d.EntN, 0);
-  EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN +
-                d.EntMarkN + d.EntDimN + d.EntBlkN + d.EntSld2N + d.EntSld3N +
-                d.EntSld4N + d.EntSldCN + d.EntSldEN + d.EntSldON + d.EntSldGN,
+  EXPECT_EQ(d.EntLineN + d.EntCircN + d.EntArcN + d.EntTextN + d.EntPntN + d.EntMarkN + d.EntDimN +
+                d.EntBlkN + d.EntSld2N + d.EntSld3N + d.EntSld4N + d.EntSldCN + d.EntSldEN +
+                d.EntSldON + d.EntSldGN,
             0);
   EXPECT_EQ(d.t_MemN, 0);
   EXPECT_EQ(d.t_PLineN, 0);
@@ -22,14 +22,9 @@ TEST(DataObject, DefaultsAfterCreate) {
   EXPECT_EQ(d.ZumenXsize, 1189.0);
   EXPECT_EQ(d.ZumenYsize, 841.0);
   for (double s : d.LGrpScale) EXPECT_EQ(s, 1.0);
-  for (int k = 1; k <= 10; ++k) {
-    EXPECT_EQ(d.Mojisyu[k].W, 3.0);
-    EXPECT_EQ(d.Mojisyu[k].H, 3.0);
-    EXPECT_EQ(d.Mojisyu[k].D, 0.0);
-    EXPECT_EQ(d.Mojisyu[k].C, 2);
-  }
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(d.Mojisyu[k], (TJwwMojisyu{3.0, 3.0, 0.0, 2})) << k;
   for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], 0);
-  EXPECT_EQ(P::Font(d), u"<ＭＳ ゴシック>");
+  EXPECT_EQ(P::W(d).Font, u"<ＭＳ ゴシック>");
   EXPECT_TRUE(d.CurFont.empty());
   EXPECT_EQ(d.CurLGrp, 0);
   EXPECT_EQ(d.CurCol, 1);
@@ -45,39 +40,28 @@ TEST(DataObject, DefaultsAfterCreate) {
   ASSERT_EQ(d.IPoints.size(), 100u);
   EXPECT_FALSE(d.IPoints[1].flg);
   EXPECT_FALSE(d.WidF);
-  EXPECT_EQ(d.EntSunLine.att.Col, 1);
-  EXPECT_EQ(d.EntSunLine.att.Ltp, 1);
-  EXPECT_EQ(d.EntSunLine.x2, 1.0);
-  EXPECT_EQ(d.EntSunLine.y2, 0.0);
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgSCol(d) && P::FlgMjs(d));
-  EXPECT_EQ(P::PtCol(d), 1);
-  EXPECT_EQ(P::SlCol(d), 0);
+  TJwwEntLine sun;  // the dimension line before any was read: (0, 0) to (1, 0)
+  sun.att.Col = 1;
+  sun.att.Ltp = 1;
+  sun.x2 = 1.0;
+  EXPECT_EQ(d.EntSunLine, sun);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgSCol && P::W(d).FlgMjs);
+  EXPECT_EQ(P::W(d).PtCol, 1);
+  EXPECT_EQ(P::W(d).SlCol, 0);
 }
 
 TEST(DataObject, GetWAttrRightAfterCreate) {
   TJGdata d;
   TJwwEntAttr at{9, 9, 9, 9, 9, 9, 9};
-  P::GetWAttr(d, at);
-  EXPECT_EQ(at.IPNo, 0);
-  EXPECT_EQ(at.LGrp, 0);
-  EXPECT_EQ(at.Lay, 0);
-  EXPECT_EQ(at.Col, 1);
-  EXPECT_EQ(at.Ltp, 1);
-  EXPECT_EQ(at.Wid, 0);
-  EXPECT_EQ(at.Attr, 0);
+  GetWAttr(d, at);
+  EXPECT_EQ(at, (TJwwEntAttr{0, 0, 0, 1, 1, 0, 0}));
 }
 
 TEST(DataObject, CopyEntAttrCopiesAllSeven) {
   TJGdata d;
   TJwwEntAttr a1;
   d.CopyEntAttr(a1, TJwwEntAttr{1, 2, 3, 4, 5, 6, 7});
-  EXPECT_EQ(a1.IPNo, 1);
-  EXPECT_EQ(a1.LGrp, 2);
-  EXPECT_EQ(a1.Lay, 3);
-  EXPECT_EQ(a1.Col, 4);
-  EXPECT_EQ(a1.Ltp, 5);
-  EXPECT_EQ(a1.Wid, 6);
-  EXPECT_EQ(a1.Attr, 7);
+  EXPECT_EQ(a1, (TJwwEntAttr{1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(DataObject, BlockGrowthOfArraysAndIndex) {
@@ -86,8 +70,7 @@ TEST(DataObject, BlockGrowthOfArraysAndIndex) {
     int appended;
     size_t length;
   };
-  const Row rows[] = {{1, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000},
-                      {2001, 3000}};
+  const Row rows[] = {{1, 1000}, {1000, 1000}, {1001, 2000}, {2000, 2000}, {2001, 3000}};
   int done = 0;
   for (const Row& r : rows) {
     while (done < r.appended) {
@@ -106,23 +89,20 @@ TEST(DataObject, BlockGrowthOfArraysAndIndex) {
 
 TEST(DataObject, AppendFillsAttrFromRunningStateAndIndexKeepsOrder) {
   TJGdata d;
-  P::Col(d) = 7;
-  P::Attr(d) = 5;
+  P::W(d).Col = 7;
+  P::W(d).Attr = 5;
   auto& l0 = P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
   l0.x2 = 3;
   P::AppendEnt(d, KIND_CIRC, d.EntCirc, d.EntCircN);
   P::AppendEnt(d, KIND_LINE, d.EntLine, d.EntLineN);
   ASSERT_EQ(d.EntN, 3);
-  EXPECT_EQ(d.EntNo[0].yn, 1);
-  EXPECT_EQ(d.EntNo[0].no, 0);
-  EXPECT_EQ(d.EntNo[1].yn, 2);
-  EXPECT_EQ(d.EntNo[1].no, 0);
-  EXPECT_EQ(d.EntNo[2].yn, 1);
-  EXPECT_EQ(d.EntNo[2].no, 1);
-  EXPECT_EQ(d.EntLine[0].att.Col, 7);
-  EXPECT_EQ(d.EntLine[0].att.Attr, 5);
-  EXPECT_EQ(d.EntLine[0].x2, 3.0);
-  EXPECT_EQ(d.EntCirc[0].att.Col, 7);
+  EXPECT_EQ(d.EntNo[0], (TJwwEntNo{KIND_LINE, 0}));
+  EXPECT_EQ(d.EntNo[1], (TJwwEntNo{KIND_CIRC, 0}));
+  EXPECT_EQ(d.EntNo[2], (TJwwEntNo{KIND_LINE, 1}));
+  // The running attributes, as GetWAttr gives them: colour 7, marks 5.
+  const TJwwEntAttr att{0, 0, 0, 7, 1, 0, 5};
+  EXPECT_EQ(d.EntLine[0], (TJwwEntLine{att, 0, 0, 0, 3, 0}));
+  EXPECT_EQ(d.EntCirc[0], (TJwwEntCircle{att, 0, 0, 0}));
 }
 
 TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
@@ -133,8 +113,8 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   d.Mojisyu[3].C = 9;
   d.LayName[37] = u"Wall";
   d.CurCol = 4;
-  P::Col(d) = 8;
-  P::FlgCol(d) = false;
+  P::W(d).Col = 8;
+  P::W(d).FlgCol = false;
   P::AppendEnt(d, KIND_TEXT, d.EntText, d.EntTextN);
   d.t_Mem.assign(1000, u"x");
   d.t_MemN = 1;
@@ -145,8 +125,8 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   EXPECT_EQ(d.Mojisyu[3].C, 2);
   EXPECT_TRUE(d.LayName[37].empty());
   EXPECT_EQ(d.CurCol, 1);
-  EXPECT_EQ(P::Col(d), 1);
-  EXPECT_TRUE(P::FlgCol(d));
+  EXPECT_EQ(P::W(d).Col, 1);
+  EXPECT_TRUE(P::W(d).FlgCol);
   EXPECT_EQ(d.EntN, 0);
   EXPECT_EQ(d.EntTextN, 0);
   EXPECT_TRUE(d.EntText.empty());

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include <linecolor/platform/Platform.h>
+#include "platform/CodePage.h"
 #include "platform/DbcsCodec.h"
 #include "tests/support/Support.h"
 
@@ -80,7 +80,9 @@ TEST_F(Tables, Decoding) {
       {"\x82 A"sv, u"\uFFFD A"},
       // A pair the code page leaves unassigned: one U+FFFD for the pair.
       {"\x85\x40"sv, u"\uFFFD"},
-      {"\x85\x40" "A"sv, u"\uFFFDA"},
+      {"\x85\x40"
+       "A"sv,
+       u"\uFFFDA"},
       {"\x82\x82\xA0"sv, u"\uFFFD\uFFFD"},
       {"\x81\x45"sv, u"\u30FB"},  // the character Windows also gives for what it cannot read
   };
@@ -104,12 +106,12 @@ constexpr char16_t kHighThenPair[] = {0xD83D, 0xD83D, 0xDE00, 0};
 TEST_F(Tables, EncodingOnlyWhatRoundTrips) {
   const EncodeRow rows[] = {
       {u"A\u3042\uFF5E\uFF71\u30FB", "A\x82\xA0\x81\x60\xB1\x81\x45"sv},
-      {u"\u00E9", "?"sv},   // best fit
-      {u"\u00A5", "?"sv},   // one way to a backslash
-      {u"\u301C", "?"sv},   // one way to the bytes of U+FF5E
-      {u"\u0080", "?"sv},   // bytes that read back as nothing
+      {u"\u00E9", "?"sv},  // best fit
+      {u"\u00A5", "?"sv},  // one way to a backslash
+      {u"\u301C", "?"sv},  // one way to the bytes of U+FF5E
+      {u"\u0080", "?"sv},  // bytes that read back as nothing
       {u"\uF8F0", "?"sv},
-      {u"\u4E00", "?"sv},   // no mapping at all
+      {u"\u4E00", "?"sv},  // no mapping at all
       {u"?", "?"sv},
       {u"\U0001F600", "?"sv},
       {u"a\U0001F600\U0001F600b", "a??b"sv},
@@ -171,7 +173,9 @@ TEST(AnsiCodePage, WritesOnlyWhatReadsBack) {
 TEST(AnsiCodePage, ReadsInvalidBytesAlike) {
   const DecodeRow rows[] = {
       {"\x80\xA0\xFD\xFE\xFF"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"\x85\x40" "A"sv, u"\uFFFDA"},
+      {"\x85\x40"
+       "A"sv,
+       u"\uFFFDA"},
       {"\x81\r\n"sv, u"\uFFFD\r\n"},
       {"a\x81"sv, u"a\uFFFD"},
       {"\x87\x54\xFA\x4A"sv, u"\u2160\u2160"},  // both codes of Roman numeral one

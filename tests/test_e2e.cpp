@@ -62,13 +62,18 @@ const AnswerCase kAnswerCases[] = {
     {"further parameters ignored", "selection.cp932.in", {"2", "1", "7"}, "mode1.cp932.expected"},
     {"UTF-8 with mark in, UTF-8 out", "selection.utf8.in", {"2", "1"}, "mode1.utf8.expected"},
     {"UTF-16 LE in, ANSI out", "selection.utf16le.in", {"2", "1"}, "mode1.cp932.expected"},
-    {"UTF-16 BE with CR lines in, ANSI out", "selection.utf16be.in", {"5", "2"}, "mode2.cp932.expected"},
+    {"UTF-16 BE with CR lines in, ANSI out",
+     "selection.utf16be.in",
+     {"5", "2"},
+     "mode2.cp932.expected"},
     // What a rule does not select comes back as it was: block insertions,
     // polylines as one polyline, a dimension's line and value each on its
     // own layer with its own pen and marks.
     {"block insertions kept, names whole", "blocks.cp932.in", {"6", "4"}, "blocks.cp932.expected"},
     {"polylines kept", "polylines.cp932.in", {"6", "1"}, "polylines.cp932.expected"},
-    {"dimension parts on their own layers", "dimensions.cp932.in", {"6", "1"},
+    {"dimension parts on their own layers",
+     "dimensions.cp932.in",
+     {"6", "1"},
      "dimensions.cp932.expected"},
     {"exchange file missing", nullptr, {"2", "1"}, "opening-only.expected"},
     {"exchange file empty", "empty.in", {"2", "1"}, "opening-only.expected"},
@@ -89,8 +94,7 @@ TEST_P(Answer, MatchesTheAnswerWorkedOutByHand) {
   EXPECT_TRUE(app.WorkDirUntouched());
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, Answer, testing::ValuesIn(kAnswerCases),
-                         CaseName<AnswerCase>);
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Answer, testing::ValuesIn(kAnswerCases), CaseName<AnswerCase>);
 
 struct PositionCase {
   const char* name;
@@ -104,11 +108,14 @@ const PositionCase kPositionCases[] = {
     {"first line not a number", "abc\r\n", kBom + "0\r\n50\r\n"},
     {"third line dropped", "10\r\n20\r\n30\r\n", kBom + "10\r\n20\r\n"},
     {"UTF-8 with mark", kBom + "-15\r\n7\r\n", kBom + "-15\r\n7\r\n"},
-    {"UTF-16 LE with mark", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"),
-     kBom + "300\r\n400\r\n"},
+    {"UTF-16 LE with mark", "\xFF\xFE" + Utf16LE(u"300\r\n400\r\n"), kBom + "300\r\n400\r\n"},
     // A NUL is no line end and does not end the text: the first line is no
     // number, the second is read.
-    {"NUL in the first line", std::string("1\0" "2\r\n3", 6), kBom + "0\r\n3\r\n"},
+    {"NUL in the first line",
+     std::string("1\0"
+                 "2\r\n3",
+                 6),
+     kBom + "0\r\n3\r\n"},
 };
 
 void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 
-const std::string kDefaultDat = "\xEF\xBB\xBF" "50\r\n50\r\n";
+const std::string kDefaultDat =
+    "\xEF\xBB\xBF"
+    "50\r\n50\r\n";
 
 std::string Fixture(const std::string& name) { return std::string(FIXTURE_DIR) + "/e2e/" + name; }
 
@@ -50,12 +52,9 @@ TEST(WindowsProgram, AnswersWhateverTheShowCommand) {
     std::optional<WORD> show;
   };
   const Row rows[] = {
-      {"no show command", std::nullopt},
-      {"minimised, not active", SW_SHOWMINNOACTIVE},
-      {"minimised", SW_SHOWMINIMIZED},
-      {"hidden", SW_HIDE},
-      {"normal", SW_SHOWNORMAL},
-      {"maximised", SW_SHOWMAXIMIZED},
+      {"no show command", std::nullopt}, {"minimised, not active", SW_SHOWMINNOACTIVE},
+      {"minimised", SW_SHOWMINIMIZED},   {"hidden", SW_HIDE},
+      {"normal", SW_SHOWNORMAL},         {"maximised", SW_SHOWMAXIMIZED},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -74,9 +73,10 @@ TEST(WindowsProgram, ExchangeFileHeldByAWriterIsNotAnswered) {
   const std::string before = ReadBytes(app.Temp());
   {
     const std::u16string temp = Utf8ToUtf16(app.Temp());
-    const platform::UniqueFile writer(::CreateFileW(
-        reinterpret_cast<const wchar_t*>(temp.c_str()), GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    const platform::UniqueFile writer(
+        ::CreateFileW(reinterpret_cast<const wchar_t*>(temp.c_str()), GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(writer.valid());
     EXPECT_EQ(app.Run(std::nullopt), 0);
   }

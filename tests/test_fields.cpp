@@ -1,5 +1,6 @@
 // Field helpers: number parsing and formatting, substring helpers, character
-// tests, packing, distance, file helpers and the Escape probe.
+// tests, packing, distance, file helpers, the Escape probe and the sorting
+// of failures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,12 +8,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Escape.h"
+#include "fields/Failure.h"
+#include "fields/FileHelpers.h"
+#include "fields/NumberForms.h"
+#include "fields/Texts.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -232,7 +241,8 @@ TEST(StrToFloatZ, PlainDecimalsReadAsTheNearestDouble) {
     const std::u16string text(ascii.begin(), ascii.end());
     SCOPED_TRACE(ascii);
     ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(text)), std::bit_cast<uint64_t>(expected));
-    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(u"-" + text)), std::bit_cast<uint64_t>(-expected));
+    ASSERT_EQ(std::bit_cast<uint64_t>(StrToFloatZ(u"-" + text)),
+              std::bit_cast<uint64_t>(-expected));
   }
 }
 
@@ -378,7 +388,7 @@ TEST(FloatToStrS, RoundTripGivesTheValueRoundedTo15Digits) {
 TEST(FloatToStrS, FifteenDigitDecimalsComeBackUnchanged) {
   // A Double nearest a 15-digit decimal prints as that decimal.
   const std::u16string_view texts[] = {
-      u"0.123456789012345", u"123456789.012345", u"9.99999999999999E299",
+      u"0.123456789012345", u"123456789.012345",     u"9.99999999999999E299",
       u"1.00000000000001",  u"0.000100000000000001", u"5E-300",
   };
   for (const std::u16string_view t : texts) {
@@ -435,8 +445,8 @@ struct PosCase {
 };
 
 constexpr PosCase kPosCases[] = {
-    {u"lg", u"lgn", 0},  {u"x", u"", -1},      {u"", u"abc", -1},  {u"", u"", -1},
-    {u"c", u"abc", 2},   {u"C", u"abc", -1},   {u"bc", u"abcbc", 1}, {u"abcd", u"abc", -1},
+    {u"lg", u"lgn", 0},          {u"x", u"", -1},     {u"", u"abc", -1},    {u"", u"", -1},
+    {u"c", u"abc", 2},           {u"C", u"abc", -1},  {u"bc", u"abcbc", 1}, {u"abcd", u"abc", -1},
     {u"file=", u"xfile=a b", 1}, {u"abc", u"abc", 0},
 };
 
@@ -518,12 +528,27 @@ struct HalfWidthCase {
 };
 
 constexpr HalfWidthCase kHalfWidthCases[] = {
-    {u"~", true},       {u"\uFF71", true},  {u"\u30A2", false}, {u"\t", false},
-    {u" ", true},       {u"a", true},       {u"", false},       {u"\x1F", false},
-    {u"\x7F", false},   {u"\u3000", false}, {u"\uFF61", true},  {u"\uFF9F", true},
-    {u"\uFF60", false}, {u"\uFFA0", false}, {u"\u00A5", false}, {u"\U0001F600", false},
+    {u"~", true},
+    {u"\uFF71", true},
+    {u"\u30A2", false},
+    {u"\t", false},
+    {u" ", true},
+    {u"a", true},
+    {u"", false},
+    {u"\x1F", false},
+    {u"\x7F", false},
+    {u"\u3000", false},
+    {u"\uFF61", true},
+    {u"\uFF9F", true},
+    {u"\uFF60", false},
+    {u"\uFFA0", false},
+    {u"\u00A5", false},
+    {u"\U0001F600", false},
     // Compared as a whole text with " ", "~", U+FF61 and U+FF9F.
-    {u"ab", true},      {u"}~", true},      {u"~~", false},     {u"\uFF9Fa", false},
+    {u"ab", true},
+    {u"}~", true},
+    {u"~~", false},
+    {u"\uFF9Fa", false},
     {u"\uFF61\uFF61", true},
 };
 
@@ -548,9 +573,8 @@ constexpr char16_t kAfter[] = {0xE000, 0};
 constexpr char16_t kHighSecond[] = {u'a', 0xD800, 0};
 
 constexpr SurrogateCase kSurrogateCases[] = {
-    {kHigh, 1},   {kHighLast, 1}, {kLow, 2},        {kLowLast, 2},
-    {kBefore, 0}, {kAfter, 0},    {kHighSecond, 0}, {u"a", 0},
-    {u"\U0001F600", 1},
+    {kHigh, 1},  {kHighLast, 1},   {kLow, 2}, {kLowLast, 2},      {kBefore, 0},
+    {kAfter, 0}, {kHighSecond, 0}, {u"a", 0}, {u"\U0001F600", 1},
 };
 
 TEST(SurrogateKind, LooksAtTheFirstUnitOnly) {
@@ -645,6 +669,26 @@ TEST(EscPressed, AsksTheProbeInPlace) {
   EXPECT_EQ(SetEscProbe(nullptr), &Released);
   EXPECT_FALSE(EscPressed());  // no keyboard here: never down
   SetEscProbe(before);
+}
+
+// ---------------------------------------------------------------- FailureOf
+
+TEST(FailureOf, MemoryAndLengthAreNoMemoryAllElseUnexpected) {
+  const struct {
+    const char* what;
+    std::exception_ptr error;
+    TFailure failure;
+  } cases[] = {
+      {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), TFailure::NoMemory},
+      {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()),
+       TFailure::NoMemory},
+      {"length_error", std::make_exception_ptr(std::length_error("x")), TFailure::NoMemory},
+      {"runtime_error", std::make_exception_ptr(std::runtime_error("x")), TFailure::Unexpected},
+      {"out_of_range", std::make_exception_ptr(std::out_of_range("x")), TFailure::Unexpected},
+      {"an int", std::make_exception_ptr(7), TFailure::Unexpected},
+      {"no error", std::exception_ptr(), TFailure::Unexpected},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.error), c.failure) << c.what;
 }
 
 }  // namespace

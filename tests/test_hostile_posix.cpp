@@ -199,7 +199,9 @@ std::vector<HostileCase> MarksAndNuls() {
       {"UTF-16 BE mark alone", "\xFE\xFF", Answer(kOpening)},
       // A NUL ends the whole text, not only its line, and is not dropped
       // like other control characters.
-      {"NUL inside a line ends the text", "ci 0 0 5\r\nci 1 1\0"s "5\r\nci 2 2 5\r\n",
+      {"NUL inside a line ends the text",
+       "ci 0 0 5\r\nci 1 1\0"s
+       "5\r\nci 2 2 5\r\n",
        Answer(kOpening + Lines{circle})},
       {"NUL at the end of a line ends the text", "ci 0 0 5\0\r\nci 7 7 7\r\n"s,
        Answer(kOpening + Lines{circle})},
@@ -234,8 +236,14 @@ std::vector<HostileCase> BadUtf8() {
   const std::string r(kReplacementUtf8);
   const BadText texts[] = {
       {"lead byte before ASCII", "a\xC3(b", "a" + r + "(b"},
-      {"three-byte sequence cut", "\xE2\x82" "x", r + "x"},
-      {"four-byte sequence cut", "\xF0\x9F\x98" "x", r + "x"},
+      {"three-byte sequence cut",
+       "\xE2\x82"
+       "x",
+       r + "x"},
+      {"four-byte sequence cut",
+       "\xF0\x9F\x98"
+       "x",
+       r + "x"},
       {"bytes never valid", "\xC0\xAF\xFE\xFF", r + r + r + r},
       {"encoded surrogate", "\xED\xA0\x80", r + r + r},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
@@ -256,8 +264,7 @@ std::vector<HostileCase> BadUtf8() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(InvalidUtf8, Hostile, testing::ValuesIn(BadUtf8()),
-                         CaseName<HostileCase>);
+INSTANTIATE_TEST_SUITE_P(InvalidUtf8, Hostile, testing::ValuesIn(BadUtf8()), CaseName<HostileCase>);
 
 struct BadText16 {
   const char* name;
@@ -267,8 +274,14 @@ struct BadText16 {
 
 std::vector<HostileCase> BadUtf16() {
   const BadText16 texts[] = {
-      {"lone high surrogate", u"a\xD800" u"b", "a?b"},
-      {"lone low surrogate", u"a\xDC00" u"b", "a?b"},
+      {"lone high surrogate",
+       u"a\xD800"
+       u"b",
+       "a?b"},
+      {"lone low surrogate",
+       u"a\xDC00"
+       u"b",
+       "a?b"},
       {"low before high", u"\xDC00\xD800", "??"},
       {"high before a pair", u"\xD800\xD842\xDFB7", "??"},
       {"high before the line break", u"ab\xD83D", "ab?"},
@@ -302,7 +315,10 @@ std::vector<HostileCase> BadCp932() {
       {"0x80", "\x80", "?"},
       {"0xA0", "\xA0", "?"},
       {"0xFD to 0xFF", "\xFD\xFE\xFF", "???"},
-      {"0xFD before a trail byte", "\xFD" "@", "?@"},
+      {"0xFD before a trail byte",
+       "\xFD"
+       "@",
+       "?@"},
       {"lead byte before a blank", "\x81 x", "? x"},
       {"lead byte before DEL", "\x81\x7F", "?\x7F"},
       {"lead byte before the line break", "ab\x82", "ab?"},
@@ -378,8 +394,8 @@ std::vector<FloatToken> FloatTokens() {
       {"0." + std::string(3000, '0') + "1e3005", "10000", Sign::Positive},
       {"123" + std::string(3000, '0') + "e-3000", "123", Sign::Positive},
   };
-  for (const char* word : {"nan", "NaN", "NAN", "-nan", "inf", "INF", "-inf", "+inf",
-                           "infinity", "Infinity", "-Infinity", "nan(1)"}) {
+  for (const char* word : {"nan", "NaN", "NAN", "-nan", "inf", "INF", "-inf", "+inf", "infinity",
+                           "Infinity", "-Infinity", "nan(1)"}) {
     t.push_back({word, "0", Sign::Zero});
   }
   return t;
@@ -419,12 +435,26 @@ struct IntToken {
 std::vector<IntToken> IntTokens() {
   const std::string z5000(5000, '0');
   std::vector<IntToken> t = {
-      {"1e400", 0},          {"-1e400", 0},     {"1.0", 0},           {"0x1p3", 0},
-      {"0x8", 8},            {"$A", 10},        {"x5", 5},            {"+7", 7},
-      {"2147483647", 2147483647},               {"2147483648", 0},    {"-2147483649", 0},
-      {"-2147483648", -2147483647 - 1},         {"$FFFFFFFF", -1},    {"$100000000", 0},
-      {"$0000000FF", 255},   {z5000 + "7", 7},  {"1" + z5000, 0},     {"-" + z5000 + "5", -5},
-      {"$" + z5000 + "A", 10},                  {"$" + std::string(5000, 'F'), 0},
+      {"1e400", 0},
+      {"-1e400", 0},
+      {"1.0", 0},
+      {"0x1p3", 0},
+      {"0x8", 8},
+      {"$A", 10},
+      {"x5", 5},
+      {"+7", 7},
+      {"2147483647", 2147483647},
+      {"2147483648", 0},
+      {"-2147483649", 0},
+      {"-2147483648", -2147483647 - 1},
+      {"$FFFFFFFF", -1},
+      {"$100000000", 0},
+      {"$0000000FF", 255},
+      {z5000 + "7", 7},
+      {"1" + z5000, 0},
+      {"-" + z5000 + "5", -5},
+      {"$" + z5000 + "A", 10},
+      {"$" + std::string(5000, 'F'), 0},
   };
   for (const char* word : {"nan", "NaN", "inf", "-inf", "infinity"}) t.push_back({word, 0});
   return t;
@@ -450,8 +480,7 @@ std::vector<HostileCase> IntCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(IntTokens, Hostile, testing::ValuesIn(IntCases()),
-                         CaseName<HostileCase>);
+INSTANTIATE_TEST_SUITE_P(IntTokens, Hostile, testing::ValuesIn(IntCases()), CaseName<HostileCase>);
 
 // ---------------------------------------------------------------------------
 // Layer group and layer lines with every sort of third character, before
@@ -484,11 +513,12 @@ std::vector<HostileCase> LayerCases() {
   for (const LayerCase& r : rows) {
     const std::string lg = "lg" + r.lg;
     const std::string ly = "ly" + r.ly;
-    cases.push_back({std::string("layer ") + r.name,
-                     lg + "\r\n" + ly + "\r\nlynWall  East\r\nlgnBase\r\n" + lg + " 1\r\n" + ly +
-                         " 1\r\nlyn\r\nci 0 0 5\r\n",
-                     Answer({"hd", "lg"s + r.g, "ly"s + r.l, "lc1", "pn1", "lt1", "lc3", "ci 0 0 5"}),
-                     {"3", "1"}});
+    cases.push_back(
+        {std::string("layer ") + r.name,
+         lg + "\r\n" + ly + "\r\nlynWall  East\r\nlgnBase\r\n" + lg + " 1\r\n" + ly +
+             " 1\r\nlyn\r\nci 0 0 5\r\n",
+         Answer({"hd", "lg"s + r.g, "ly"s + r.l, "lc1", "pn1", "lt1", "lc3", "ci 0 0 5"}),
+         {"3", "1"}});
   }
   return cases;
 }
@@ -508,7 +538,8 @@ std::vector<HostileCase> DimensionCases() {
        Answer(kOpening)},
       {"msg closed by a circle", "msg\r\n0 0 100 0\r\nci 0 0 5\r\n",
        Answer(kOpening + Lines{"ci 0 0 5"})},
-      {"msg closed by another text word", "msg\r\n0 0 100 0\r\nch 0 0 1 0 \"A\r\ncs 0 0 1 0 \"B\r\n",
+      {"msg closed by another text word",
+       "msg\r\n0 0 100 0\r\nch 0 0 1 0 \"A\r\ncs 0 0 1 0 \"B\r\n",
        Answer(kOpening + textA + Lines{"cs 0 0 1 0 \"B"})},
       {"msg closed by #", "msg\r\n0 0 100 0\r\n#\r\ncs 0 0 1 0 \"B\r\n",
        Answer(kOpening + kFirstTextCp932 + Lines{"cs 0 0 1 0 \"B"})},
@@ -530,10 +561,10 @@ INSTANTIATE_TEST_SUITE_P(Dimensions, Hostile, testing::ValuesIn(DimensionCases()
 
 const char* const kEntityWords[] = {"ci", "ch", "cv", "cs", "cr", "co", "cp", "ct", "ck",
                                     "cz", "c2", "pt", "BL", "sl", "sc", "se", "so", "sg"};
-const char* const kHeaderWords[] = {"file=", "hk",  "hs", "hzs", "hcw", "hch", "hcd",
-                                    "hcc",   "bz",  "hn", "hrgb", "lgn", "lyn"};
-const char* const kStateWords[] = {"pl", "msg", "#",  "hp", "hhp", "lg", "ly", "lc", "lt", "lw",
-                                   "cn$", "cn", "cc", "z1", "z2",  "z3", "z4", "z5", "pn"};
+const char* const kHeaderWords[] = {"file=", "hk", "hs", "hzs",  "hcw", "hch", "hcd",
+                                    "hcc",   "bz", "hn", "hrgb", "lgn", "lyn"};
+const char* const kStateWords[] = {"pl",  "msg", "#",  "hp", "hhp", "lg", "ly", "lc", "lt", "lw",
+                                   "cn$", "cn",  "cc", "z1", "z2",  "z3", "z4", "z5", "pn"};
 // Token k of every line; the radius 300 holds the inner radius 100.
 const char* const kGridTokens[] = {"", "1", "2", "300", "4", "5", "6", "7", "100", "9"};
 
@@ -555,11 +586,11 @@ std::string GridInput(int n) {
 // sort needs after the opening "lc0", "pn0", "lt0" and "lw0".
 std::string GridAnswer(int n) {
   const Lines opening = {"hd", "lg0", "ly0", "lc0", "pn0", "lt0", "lw0", "bz"};
-  const Lines texts = kFirstTextCp932 +
-                      Lines{"ch 1 2 300 4 \"5", "cv 1 2 300 4 \"5", "cs 1 2 300 4 \"5",
-                            "cr 1 2 300 4 \"5", "co 1 2 300 4 \"5", "cp 1 2 300 4 \"5",
-                            "ct 1 2 300 4 \"5", "ck 1 2 300 4 \"5", "cz 1 2 300 4 \"5",
-                            "c2 1 2 300 4 \"5"};
+  const Lines texts =
+      kFirstTextCp932 + Lines{"ch 1 2 300 4 \"5", "cv 1 2 300 4 \"5", "cs 1 2 300 4 \"5",
+                              "cr 1 2 300 4 \"5", "co 1 2 300 4 \"5", "cp 1 2 300 4 \"5",
+                              "ct 1 2 300 4 \"5", "ck 1 2 300 4 \"5", "cz 1 2 300 4 \"5",
+                              "c2 1 2 300 4 \"5"};
   const Lines mark = {"pn1", "pt 1 2 300 4 5"};
   const Lines arc = {"lc1", "lt1", "ci 1 2 300 4 5 6 7"};
   // From 4 tokens on, BL is a block named by token 3.
@@ -600,8 +631,8 @@ std::string GridAnswer(int n) {
 std::vector<HostileCase> GridCases() {
   std::vector<HostileCase> cases;
   for (int n = 1; n <= 10; ++n) {
-    cases.push_back({"every word with " + std::to_string(n) + " tokens", GridInput(n),
-                     GridAnswer(n)});
+    cases.push_back(
+        {"every word with " + std::to_string(n) + " tokens", GridInput(n), GridAnswer(n)});
   }
   return cases;
 }
@@ -696,7 +727,9 @@ const LargeCase kLargeCases[] = {
     {"hrgb with 357 values", [] { return NumberedLine("hrgb", 357) + "ci 0 0 5\r\n"; },
      [] { return Answer(kOpening + Lines{"ci 0 0 5"}); }},
     {"100 000 pl lines and one line", [] { return Repeat("pl\r\n", 100000) + "0 0 1 1\r\n"; },
-     [] { return Answer(kOpening + Lines{"pl", "0 0 1 1", "#"}); }},
+     [] {
+       return Answer(kOpening + Lines{"pl", "0 0 1 1", "#"});
+     }},
     {"100 000 polyline groups", Polylines, PolylineAnswer},
     // The last "msg" wins: the line is held for a dimension that the "cs"
     // line completes.
@@ -734,8 +767,8 @@ constexpr fs::perms kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec
                                    fs::perms::others_read | fs::perms::others_exec;
 constexpr fs::perms kReadOnlyFile =
     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr fs::perms kReadWriteFile = kReadOnlyFile | fs::perms::owner_write |
-                                     fs::perms::group_write | fs::perms::others_write;
+constexpr fs::perms kReadWriteFile =
+    kReadOnlyFile | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 constexpr fs::perms kWriteOnlyFile =
     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
@@ -767,16 +800,16 @@ const PermissionCase kPermissionCases[] = {
      std::nullopt, kSelection, kDefaultDat},
     {"unreadable exchange file is not answered", kWriteOnlyFile, fs::perms::all, std::nullopt,
      kSelection, kDefaultDat},
-    {"read-only directory, answered in place, no position file made", kReadWriteFile,
-     kReadOnlyDir, std::nullopt, kSelectionAnswer, std::nullopt},
-    {"read-only directory, answered in place, position file rewritten in place",
-     kReadWriteFile, kReadOnlyDir, "120\r\n", kSelectionAnswer, kBom + "120\r\n50\r\n"},
+    {"read-only directory, answered in place, no position file made", kReadWriteFile, kReadOnlyDir,
+     std::nullopt, kSelectionAnswer, std::nullopt},
+    {"read-only directory, answered in place, position file rewritten in place", kReadWriteFile,
+     kReadOnlyDir, "120\r\n", kSelectionAnswer, kBom + "120\r\n50\r\n"},
     // The answer cannot be written whole, nor deleted, in a folder the
     // program may not write: the host's bytes are put back in place.
     {"read-only directory, answer cut by the size limit, selection put back", kReadWriteFile,
      kReadOnlyDir, std::nullopt, kSelection, std::nullopt, 20},
-    {"read-only directory, selection beyond the size limit put back", kReadWriteFile,
-     kReadOnlyDir, std::nullopt, Repeat(kSelection, 3000), std::nullopt, 20 * 1024, false,
+    {"read-only directory, selection beyond the size limit put back", kReadWriteFile, kReadOnlyDir,
+     std::nullopt, Repeat(kSelection, 3000), std::nullopt, 20 * 1024, false,
      Repeat(kSelection, 3000)},
     {"writable directory, answer cut by the size limit, selection stays", kReadWriteFile,
      fs::perms::all, std::nullopt, kSelection, kDefaultDat, 20},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include "exchange/MemLinesInternal.h"
 #include "tests/support/Support.h"
 
 using namespace std::string_view_literals;
@@ -53,13 +54,19 @@ const SaveCase kSaveCases[] = {
      {u"ch 0 0 1 0 \"\u7DDA\u8272"},
      true,
      true,
-     "\xEF\xBB\xBF" "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
-    {"no CP932 code, ANSI", {u"hd", u"caf\u00E9 \U0001F600", u"x"}, false, false, "hd\r\ncaf? ?\r\nx\r\n"sv},
+     "\xEF\xBB\xBF"
+     "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
+    {"no CP932 code, ANSI",
+     {u"hd", u"caf\u00E9 \U0001F600", u"x"},
+     false,
+     false,
+     "hd\r\ncaf? ?\r\nx\r\n"sv},
     {"no CP932 code, UTF-8",
      {u"caf\u00E9 \U0001F600"},
      true,
      true,
-     "\xEF\xBB\xBF" "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"sv},
+     "\xEF\xBB\xBF"
+     "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n"sv},
     // The buffer form follows MojiCode at sending; the file follows it at
     // saving.
     {"sent ANSI, saved UTF-8",
@@ -76,7 +83,8 @@ const SaveCase kSaveCases[] = {
      {kLoneHigh, u"a" + kLoneLow + u"b"},
      true,
      true,
-     "\xEF\xBB\xBF\xEF\xBF\xBD\r\na\xEF\xBF\xBD" "b\r\n"sv},
+     "\xEF\xBB\xBF\xEF\xBF\xBD\r\na\xEF\xBF\xBD"
+     "b\r\n"sv},
     {"lone surrogates, ANSI", {kLoneHigh, u"a" + kLoneLow}, false, false, "?\r\na?\r\n"sv},
     {"lone surrogate sent ANSI, saved UTF-8",
      {u"\u7DDA", kLoneHigh},
@@ -111,7 +119,7 @@ TEST(MemLines, ReservedRoomKeepsEveryLine) {
         TJGdata d;
         d.MojiCode = c.sentUtf8;
         for (size_t i = 0; i < c.lines.size(); ++i) {
-          if (i == after) d.t_Mem.Reserve(bytes, bytes / 16);
+          if (i == after) TMemLines::TInternal::Reserve(d.t_Mem, bytes, bytes / 16);
           d.SendMem(c.lines[i]);
         }
         d.MojiCode = c.savedUtf8;
@@ -124,9 +132,9 @@ TEST(MemLines, ReservedRoomKeepsEveryLine) {
 
 TEST(MemLines, EveryTextComesBackAsSent) {
   const std::vector<std::u16string> texts = {
-      u"hd",          u"",           u"lc10 255",   u"cn\"$<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
-      u"\uFF71\uFF72", u"\U0001F600", kLoneHigh,     kLoneLow + kLoneHigh,
-      u"caf\u00E9",   u"\uFFFD",     u"a\r\nb",     std::u16string(1, char16_t{0}) + u"x",
+      u"hd",           u"",           u"lc10 255", u"cn\"$<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
+      u"\uFF71\uFF72", u"\U0001F600", kLoneHigh,   kLoneLow + kLoneHigh,
+      u"caf\u00E9",    u"\uFFFD",     u"a\r\nb",   std::u16string(1, char16_t{0}) + u"x",
       u"\u7DDA\u8272"};
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
@@ -161,26 +169,29 @@ TEST(MemLines, MojiCodeChangingBetweenLinesKeepsEveryLine) {
 TEST(MemLines, TMemNSetByHand) {
   struct Row {
     const char* name;
-    int32_t setTo;  // t_MemN after "a", "線", "c"
+    int32_t setTo;                        // t_MemN after "a", "線", "c"
     std::vector<std::u16string> entries;  // entries 0..4 after sending "d"
-    std::string_view ansi, utf8;  // the saved file
+    std::string_view ansi, utf8;          // the saved file
   };
   const Row rows[] = {
       {"lowered: overwrites, later entries stay",
        1,
        {u"a", u"d", u"c", u"", u""},
        "a\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\nd\r\n"sv},
       {"to the last: overwrites it",
        2,
        {u"a", u"\u7DDA", u"d", u"", u""},
        "a\r\n\x90\xFC\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\n\xE7\xB7\x9A\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\n\xE7\xB7\x9A\r\nd\r\n"sv},
       {"raised: skipped entries are empty",
        4,
        {u"a", u"\u7DDA", u"c", u"", u"d"},
        "a\r\n\x90\xFC\r\nc\r\n\r\nd\r\n"sv,
-       "\xEF\xBB\xBF" "a\r\n\xE7\xB7\x9A\r\nc\r\n\r\nd\r\n"sv},
+       "\xEF\xBB\xBF"
+       "a\r\n\xE7\xB7\x9A\r\nc\r\n\r\nd\r\n"sv},
   };
   for (const Row& r : rows) {
     for (const bool utf8 : {false, true}) {
@@ -233,7 +244,7 @@ TEST(MemLines, AssignAndClear) {
   EXPECT_EQ(m[2], u"\u7DDA");
   EXPECT_EQ(m[3], u"");
   std::string scratch;
-  EXPECT_EQ(m.Saved(2, false, scratch), "\x90\xFC\r\n\x90\xFC\r\n"sv);
+  EXPECT_EQ(TMemLines::TInternal::Saved(m, 2, false, scratch), "\x90\xFC\r\n\x90\xFC\r\n"sv);
   m.clear();
   EXPECT_TRUE(m.empty());
   EXPECT_EQ(m[0], u"");
@@ -248,9 +259,17 @@ TEST(MemLines, SavedWithNoLineStored) {
   };
   const Row rows[] = {
       {"never used", [](TMemLines&, bool) {}},
-      {"cleared", [](TMemLines& m, bool utf8) { m.Set(0, u"lc1", utf8); m.clear(); }},
-      {"cut to nothing", [](TMemLines& m, bool utf8) { m.Set(1, u"lc1", utf8); m.resize(0); }},
-      {"room taken only", [](TMemLines& m, bool) { m.Reserve(4096, 64); }},
+      {"cleared",
+       [](TMemLines& m, bool utf8) {
+         TMemLines::TInternal::Set(m, 0, u"lc1", utf8);
+         m.clear();
+       }},
+      {"cut to nothing",
+       [](TMemLines& m, bool utf8) {
+         TMemLines::TInternal::Set(m, 1, u"lc1", utf8);
+         m.resize(0);
+       }},
+      {"room taken only", [](TMemLines& m, bool) { TMemLines::TInternal::Reserve(m, 4096, 64); }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -258,7 +277,7 @@ TEST(MemLines, SavedWithNoLineStored) {
       TMemLines m;
       r.prepare(m, utf8);
       std::string scratch;
-      EXPECT_EQ(m.Saved(0, utf8, scratch), utf8 ? kBom : "");
+      EXPECT_EQ(TMemLines::TInternal::Saved(m, 0, utf8, scratch), utf8 ? kBom : "");
     }
   }
 }

@@ -55,8 +55,7 @@ TEST(OutputAttr, LayerGroupsAndLayers) {
          d.S_LGrp(0xABC);
          d.S_Lay(INT_MIN);
        },
-       {"lgA", "lyFF", "lgFFFFFFFF", "lyF", "lg7FFFFFFF", "ly80000000",
-        "lgABC", "ly80000000"}},
+       {"lgA", "lyFF", "lgFFFFFFFF", "lyF", "lg7FFFFFFF", "ly80000000", "lgABC", "ly80000000"}},
   });
 }
 
@@ -218,9 +217,7 @@ TEST(OutputAttr, WidthSizesFontsAndMbs) {
          d.S_Font(u"Arial");
        },
        {"cn\"$<ＭＳ ゴシック>", "cn\"$Arial", "cn\"$arial", "cn\"$Arial"}},
-      {"an empty CurFont gives the bare prefix",
-       [](TJGdata& d) { d.S_Font(u""); },
-       {"cn\"$"}},
+      {"an empty CurFont gives the bare prefix", [](TJGdata& d) { d.S_Font(u""); }, {"cn\"$"}},
   });
 }
 
@@ -375,56 +372,56 @@ TEST(OutputAttr, StopKeepsTheStateAndEmptiesTheBuffer) {
 TEST(OutputAttr, InitRestoresOutputStateOnly) {
   TJGdata d;
   // Leave the running state as reading would.
-  P::LGrp(d) = 3;
-  P::Lay(d) = 4;
-  P::Col(d) = 5;
-  P::Ltp(d) = 6;
-  P::Wid(d) = 7;
-  P::Mjs(d) = 0;
-  P::MjsW(d) = 9;
-  P::MjsH(d) = 9;
-  P::MjsD(d) = 9;
-  P::MjsC(d) = 9;
-  P::Mbs(d) = 8;
-  P::Font(d) = u"x";
-  P::PtCol(d) = 2;
-  P::SlCol(d) = 77;
-  P::FlgLGrp(d) = P::FlgLay(d) = P::FlgCol(d) = P::FlgLtp(d) = false;
-  P::FlgWid(d) = P::FlgMjs(d) = P::FlgMbs(d) = P::FlgFont(d) = false;
-  P::FlgPCol(d) = P::FlgSCol(d) = false;
-  P::IPNo(d) = 11;
-  P::Attr(d) = 12;
-  P::CrvNo(d) = 13;
-  P::CrvFl(d) = true;
-  P::DimFl(d) = true;
+  P::W(d).LGrp = 3;
+  P::W(d).Lay = 4;
+  P::W(d).Col = 5;
+  P::W(d).Ltp = 6;
+  P::W(d).Wid = 7;
+  P::W(d).Mjs = 0;
+  P::W(d).MjsW = 9;
+  P::W(d).MjsH = 9;
+  P::W(d).MjsD = 9;
+  P::W(d).MjsC = 9;
+  P::W(d).Mbs = 8;
+  P::W(d).Font = u"x";
+  P::W(d).PtCol = 2;
+  P::W(d).SlCol = 77;
+  P::W(d).FlgLGrp = P::W(d).FlgLay = P::W(d).FlgCol = P::W(d).FlgLtp = false;
+  P::W(d).FlgWid = P::W(d).FlgMjs = P::W(d).FlgMbs = P::W(d).FlgFont = false;
+  P::W(d).FlgPCol = P::W(d).FlgSCol = false;
+  P::W(d).IPNo = 11;
+  P::W(d).Attr = 12;
+  P::W(d).CrvNo = 13;
+  P::W(d).CrvFl = true;
+  P::W(d).DimFl = true;
   d.SendMem(u"hd");
   d.S_PLineSet(1, 2, 3, 4);
 
   d.S_Init();
 
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgLay(d) && P::FlgCol(d) && P::FlgLtp(d) &&
-              P::FlgWid(d) && P::FlgMjs(d) && P::FlgMbs(d) && P::FlgFont(d) &&
-              P::FlgPCol(d) && P::FlgSCol(d));
-  EXPECT_EQ(P::LGrp(d), 0);
-  EXPECT_EQ(P::Lay(d), 0);
-  EXPECT_EQ(P::Col(d), 1);
-  EXPECT_EQ(P::Ltp(d), 1);
-  EXPECT_EQ(P::Wid(d), 0);
-  EXPECT_EQ(P::Mjs(d), 1);
-  EXPECT_EQ(P::MjsW(d), 2.0);
-  EXPECT_EQ(P::MjsH(d), 2.0);
-  EXPECT_EQ(P::MjsD(d), 0.0);
-  EXPECT_EQ(P::MjsC(d), 1);
-  EXPECT_EQ(P::Mbs(d), 0);
-  EXPECT_EQ(P::Font(d), u"<ＭＳ ゴシック>");
-  EXPECT_EQ(P::PtCol(d), 1);
-  EXPECT_EQ(P::SlCol(d), 0);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgCol && P::W(d).FlgLtp &&
+              P::W(d).FlgWid && P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont &&
+              P::W(d).FlgPCol && P::W(d).FlgSCol);
+  EXPECT_EQ(P::W(d).LGrp, 0);
+  EXPECT_EQ(P::W(d).Lay, 0);
+  EXPECT_EQ(P::W(d).Col, 1);
+  EXPECT_EQ(P::W(d).Ltp, 1);
+  EXPECT_EQ(P::W(d).Wid, 0);
+  EXPECT_EQ(P::W(d).Mjs, 1);
+  EXPECT_EQ(P::W(d).MjsW, 2.0);
+  EXPECT_EQ(P::W(d).MjsH, 2.0);
+  EXPECT_EQ(P::W(d).MjsD, 0.0);
+  EXPECT_EQ(P::W(d).MjsC, 1);
+  EXPECT_EQ(P::W(d).Mbs, 0);
+  EXPECT_EQ(P::W(d).Font, u"<ＭＳ ゴシック>");
+  EXPECT_EQ(P::W(d).PtCol, 1);
+  EXPECT_EQ(P::W(d).SlCol, 0);
   // Reading-only fields, the buffer and the segment list stay.
-  EXPECT_EQ(P::IPNo(d), 11);
-  EXPECT_EQ(P::Attr(d), 12);
-  EXPECT_EQ(P::CrvNo(d), 13);
-  EXPECT_TRUE(P::CrvFl(d));
-  EXPECT_TRUE(P::DimFl(d));
+  EXPECT_EQ(P::W(d).IPNo, 11);
+  EXPECT_EQ(P::W(d).Attr, 12);
+  EXPECT_EQ(P::W(d).CrvNo, 13);
+  EXPECT_TRUE(P::W(d).CrvFl);
+  EXPECT_TRUE(P::W(d).DimFl);
   EXPECT_EQ(Out(d), (Lines{"hd"}));
   EXPECT_EQ(d.t_PLineN, 1);
 }
@@ -444,8 +441,7 @@ TEST(OutputAttr, SendMemGrowsInBlocksOfThousand) {
     EXPECT_EQ(d.t_MemN, s.lines);
     EXPECT_EQ(d.t_Mem.size(), s.length) << "after " << s.lines << " lines";
   }
-  for (int32_t i = 0; i < sent; ++i)
-    ASSERT_EQ(d.t_Mem[static_cast<size_t>(i)], line(i));
+  for (int32_t i = 0; i < sent; ++i) ASSERT_EQ(d.t_Mem[static_cast<size_t>(i)], line(i));
   for (size_t i = static_cast<size_t>(sent); i < d.t_Mem.size(); ++i)
     ASSERT_TRUE(d.t_Mem[i].empty());
 }
@@ -457,15 +453,24 @@ TEST(OutputAttr, MapColAndMapLtp) {
   const struct {
     int32_t in, col, ltp;
   } rows[] = {
-      {INT_MIN, 4, 3}, {-1, 4, 3},  {0, 4, 3},    {1, 1, 1},     {9, 9, 9},
-      {10, 101, 11},   {11, 102, 12}, {18, 109, 19}, {19, 110, 31}, {20, 111, 32},
-      {25, 116, 37},   {26, 117, 38},
+      {INT_MIN, 4, 3},
+      {-1, 4, 3},
+      {0, 4, 3},
+      {1, 1, 1},
+      {9, 9, 9},
+      {10, 101, 11},
+      {11, 102, 12},
+      {18, 109, 19},
+      {19, 110, 31},
+      {20, 111, 32},
+      {25, 116, 37},
+      {26, 117, 38},
       // The host's 32-bit arithmetic wraps.
       {INT_MAX, INT_MIN + 90, INT_MIN + 11},
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(P::MapCol(d, r.in), r.col) << r.in;
-    EXPECT_EQ(P::MapLtp(d, r.in), r.ltp) << r.in;
+    EXPECT_EQ(settings::MapCol(d, r.in), r.col) << r.in;
+    EXPECT_EQ(settings::MapLtp(d, r.in), r.ltp) << r.in;
   }
 }
 
@@ -474,25 +479,46 @@ TEST(OutputAttr, ColToRGBTable) {
   const struct {
     int32_t col, r, g, b;
   } rows[] = {
-      {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},
-      {4, 192, 192, 0},     {5, 192, 0, 192},     {6, 0, 0, 255},
-      {7, 0, 128, 128},     {8, 255, 0, 128},     {9, 255, 128, 255},
-      {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-      {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},
-      {107, 0, 255, 255},   {108, 0, 0, 0},       {109, 192, 0, 128},
-      {110, 192, 128, 64},  {111, 255, 128, 0},   {112, 128, 192, 128},
-      {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+      {1, 0, 192, 192},
+      {2, 0, 0, 0},
+      {3, 0, 192, 0},
+      {4, 192, 192, 0},
+      {5, 192, 0, 192},
+      {6, 0, 0, 255},
+      {7, 0, 128, 128},
+      {8, 255, 0, 128},
+      {9, 255, 128, 255},
+      {101, 0, 0, 0},
+      {102, 255, 0, 0},
+      {103, 0, 255, 0},
+      {104, 0, 0, 255},
+      {105, 255, 255, 0},
+      {106, 255, 0, 255},
+      {107, 0, 255, 255},
+      {108, 0, 0, 0},
+      {109, 192, 0, 128},
+      {110, 192, 128, 64},
+      {111, 255, 128, 0},
+      {112, 128, 192, 128},
+      {113, 0, 128, 255},
+      {114, 128, 64, 255},
+      {115, 192, 192, 192},
       {116, 128, 128, 128},
       // Outside the table.
-      {0, 0, 0, 0},         {10, 0, 0, 0},        {50, 0, 0, 0},
-      {100, 0, 0, 0},       {117, 0, 0, 0},       {-1, 0, 0, 0},
-      {INT_MIN, 0, 0, 0},   {INT_MAX, 0, 0, 0},
+      {0, 0, 0, 0},
+      {10, 0, 0, 0},
+      {50, 0, 0, 0},
+      {100, 0, 0, 0},
+      {117, 0, 0, 0},
+      {-1, 0, 0, 0},
+      {INT_MIN, 0, 0, 0},
+      {INT_MAX, 0, 0, 0},
   };
   for (const auto& r : rows)
-    EXPECT_EQ(P::ColToRGB(d, r.col), r.r + 256 * r.g + 65536 * r.b) << r.col;
-  EXPECT_EQ(P::ColToRGB(d, 102), 255);
-  EXPECT_EQ(P::ColToRGB(d, 6), P::ColToRGB(d, 104));
-  EXPECT_EQ(P::ColToRGB(d, P::MapCol(d, 26)), 0);
+    EXPECT_EQ(settings::ColToRGB(r.col), r.r + 256 * r.g + 65536 * r.b) << r.col;
+  EXPECT_EQ(settings::ColToRGB(102), 255);
+  EXPECT_EQ(settings::ColToRGB(6), settings::ColToRGB(104));
+  EXPECT_EQ(settings::ColToRGB(settings::MapCol(d, 26)), 0);
 }
 
 // --- saving ------------------------------------------------------------------
@@ -531,8 +557,7 @@ TEST(SaveTempFile, AfterStopWritesHq) {
 }
 
 TEST(SaveTempFile, BothEncodings) {
-  const std::u16string lines[] = {u"hd", u"cn\"$<ＭＳ ゴシック>", u"ch 1 2 3 4 \"ア한",
-                                  u""};
+  const std::u16string lines[] = {u"hd", u"cn\"$<ＭＳ ゴシック>", u"ch 1 2 3 4 \"ア한", u""};
   const struct {
     bool utf8;
     std::string want;
@@ -542,8 +567,9 @@ TEST(SaveTempFile, BothEncodings) {
                     "ch 1 2 3 4 \"\xE3\x82\xA2\xED\x95\x9C\r\n\r\n"},
       // CP932: full-width Latin in row 82, katakana in row 83; Hangul has no
       // code and becomes '?'.
-      {false, "hd\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n"
-              "ch 1 2 3 4 \"\x83\x41?\r\n\r\n"},
+      {false,
+       "hd\r\ncn\"$<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>\r\n"
+       "ch 1 2 3 4 \"\x83\x41?\r\n\r\n"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.utf8 ? "UTF-8" : "ANSI");
@@ -569,8 +595,7 @@ TEST(SaveTempFile, ThousandAndOneLinesWholeAndInOrder) {
 
 TEST(SaveTempFile, ReplacesOldContentAndLeavesBufferAlone) {
   testsupport::TempDir dir;
-  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"),
-                          std::string(5000, 'x') + "\r\nold\r\n");
+  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT"), std::string(5000, 'x') + "\r\nold\r\n");
   TJGdata d;
   d.SendMem(u"hd");
   d.SendMem(u"1 2 3 4");

@@ -33,22 +33,21 @@ TEST(OutputEnt, ThresholdConstants) {
 
 TEST(OutputEnt, Lines) {
   RunCases({
-      {"four numbers, no word", [](TJGdata& d) { d.S_Line(1, 2, 3, 4); },
-       {"1 2 3 4"}},
+      {"four numbers, no word", [](TJGdata& d) { d.S_Line(1, 2, 3, 4); }, {"1 2 3 4"}},
       {"same point", [](TJGdata& d) { d.S_Line(0, 0, 0, 0); }, {}},
       {"5e-11 apart", [](TJGdata& d) { d.S_Line(0, 0, 5e-11, 0); }, {}},
-      {"2e-10 apart", [](TJGdata& d) { d.S_Line(0, 0, 2e-10, 0); },
-       {"0 0 2E-10 0"}},
+      {"2e-10 apart", [](TJGdata& d) { d.S_Line(0, 0, 2e-10, 0); }, {"0 0 2E-10 0"}},
       {"exactly the double 1e-10 apart in x",
-       [](TJGdata& d) { d.S_Line(kD, 0, 2 * kD, 0); }, {"1E-10 0 2E-10 0"}},
+       [](TJGdata& d) { d.S_Line(kD, 0, 2 * kD, 0); },
+       {"1E-10 0 2E-10 0"}},
       {"exactly the double 1e-10 apart in y, negative",
-       [](TJGdata& d) { d.S_Line(0, 0, 0, -kD); }, {"0 0 0 -1E-10"}},
-      {"the next double down apart",
-       [](TJGdata& d) { d.S_Line(0, 0, kBelow, 0); }, {}},
+       [](TJGdata& d) { d.S_Line(0, 0, 0, -kD); },
+       {"0 0 0 -1E-10"}},
+      {"the next double down apart", [](TJGdata& d) { d.S_Line(0, 0, kBelow, 0); }, {}},
       {"the next double down apart in both",
-       [](TJGdata& d) { d.S_Line(0, 0, -kBelow, kBelow); }, {}},
-      {"close in x only is still a line",
-       [](TJGdata& d) { d.S_Line(5, 0, 5, 1); }, {"5 0 5 1"}},
+       [](TJGdata& d) { d.S_Line(0, 0, -kBelow, kBelow); },
+       {}},
+      {"close in x only is still a line", [](TJGdata& d) { d.S_Line(5, 0, 5, 1); }, {"5 0 5 1"}},
       {"FloatToStrS forms",
        [](TJGdata& d) { d.S_Line(-0.5, 1.0 / 3.0, 1e15, 0.00001); },
        {"-0.5 0.333333333333333 1E15 1E-5"}},
@@ -57,13 +56,13 @@ TEST(OutputEnt, Lines) {
 
 TEST(OutputEnt, PointsAndMarks) {
   RunCases({
-      {"point always written", [](TJGdata& d) {
+      {"point always written",
+       [](TJGdata& d) {
          d.S_Ten(1.5, -2);
          d.S_Ten(0, 0);
        },
        {"pt 1.5 -2", "pt 0 0"}},
-      {"mark with five values",
-       [](TJGdata& d) { d.S_Mark(1, 2, 3, 45, 5); }, {"pt 1 2 3 45 5"}},
+      {"mark with five values", [](TJGdata& d) { d.S_Mark(1, 2, 3, 45, 5); }, {"pt 1 2 3 45 5"}},
       {"codes outside -7..11 become -3",
        [](TJGdata& d) {
          d.S_Mark(0, 0, 1, 0, 12);
@@ -81,8 +80,8 @@ TEST(OutputEnt, PointsAndMarks) {
          d.S_Mark(0, 0, -kD, 0, 1);
          d.S_Mark(0, 0, -2, 0, 1);
        },
-       {"pt 0 0 1 0 1", "pt 0 0 1 0 1", "pt 0 0 1 0 1", "pt 0 0 1E-10 0 1",
-        "pt 0 0 -1E-10 0 1", "pt 0 0 -2 0 1"}},
+       {"pt 0 0 1 0 1", "pt 0 0 1 0 1", "pt 0 0 1 0 1", "pt 0 0 1E-10 0 1", "pt 0 0 -1E-10 0 1",
+        "pt 0 0 -2 0 1"}},
   });
 }
 
@@ -102,10 +101,10 @@ TEST(OutputEnt, CirclesAndArcs) {
          d.S_Circle(0, 0, kBelow);
        },
        {"ci 0 0 1E-10"}},
-      {"arc", [](TJGdata& d) { d.S_Arc(0, 0, 5, 0, 90, 1, 0); },
-       {"ci 0 0 5 0 90 1 0"}},
+      {"arc", [](TJGdata& d) { d.S_Arc(0, 0, 5, 0, 90, 1, 0); }, {"ci 0 0 5 0 90 1 0"}},
       {"flatness 0 leaves a valid radius out",
-       [](TJGdata& d) { d.S_Arc(0, 0, 5, 0, 90, 0, 0); }, {}},
+       [](TJGdata& d) { d.S_Arc(0, 0, 5, 0, 90, 0, 0); },
+       {}},
       {"negative flatness is written",
        [](TJGdata& d) { d.S_Arc(1, 2, 3, 10, 20, -0.5, 30); },
        {"ci 1 2 3 10 20 -0.5 30"}},
@@ -131,22 +130,19 @@ TEST(OutputEnt, TextWords) {
   const struct {
     int32_t no;
     const char* word;
-  } rows[] = {{1, "cv"},  {2, "cs"}, {3, "cr"},  {4, "co"},
-              {5, "cp"},  {6, "ct"}, {7, "ck"},  {8, "cz"},
-              {9, "c2"},  {0, "ch"}, {10, "ch"}, {-1, "ch"},
-              {INT32_MIN, "ch"}, {INT32_MAX, "ch"}};
+  } rows[] = {{1, "cv"},  {2, "cs"},  {3, "cr"},         {4, "co"},        {5, "cp"},
+              {6, "ct"},  {7, "ck"},  {8, "cz"},         {9, "c2"},        {0, "ch"},
+              {10, "ch"}, {-1, "ch"}, {INT32_MIN, "ch"}, {INT32_MAX, "ch"}};
   for (const auto& r : rows) {
     TJGdata d;
     d.S_Text(r.no, 1, 2, 3, 4, u"abc");
-    EXPECT_EQ(Out(d), (Lines{std::string(r.word) + " 1 2 3 4 \"abc"}))
-        << r.no;
+    EXPECT_EQ(Out(d), (Lines{std::string(r.word) + " 1 2 3 4 \"abc"})) << r.no;
   }
 }
 
 TEST(OutputEnt, Texts) {
   RunCases({
-      {"second pair (0, 0) writes nothing",
-       [](TJGdata& d) { d.S_Text(0, 5, 6, 0, 0, u"A"); }, {}},
+      {"second pair (0, 0) writes nothing", [](TJGdata& d) { d.S_Text(0, 5, 6, 0, 0, u"A"); }, {}},
       {"second pair tested itself, not against the start",
        [](TJGdata& d) {
          d.S_Text(0, 5, 6, 0, 1, u"A");
@@ -191,9 +187,9 @@ TEST(OutputEnt, Dimensions) {
          d.S_Dim(0, 0, 0, 2.0 / 3.0, 0, 0, 1, 0, u"");
          d.S_Dim(0, 0, 1.23456789012345, 0, 0, 0, 1, 0, u"");
        },
-       {"msg", "0 0 0.333333333333333 0", "cs 0 0 1 0 \"0.3333333333",
-        "msg", "0 0 0 0.666666666666667", "cs 0 0 1 0 \"0.6666666667",
-        "msg", "0 0 1.23456789012345 0", "cs 0 0 1 0 \"1.2345678901"}},
+       {"msg", "0 0 0.333333333333333 0", "cs 0 0 1 0 \"0.3333333333", "msg",
+        "0 0 0 0.666666666666667", "cs 0 0 1 0 \"0.6666666667", "msg", "0 0 1.23456789012345 0",
+        "cs 0 0 1 0 \"1.2345678901"}},
       {"length of exactly the double 1e-10",
        [](TJGdata& d) { d.S_Dim(0, 0, kD, 0, 0, 0, 1, 0, u""); },
        {"msg", "0 0 1E-10 0", "cs 0 0 1 0 \"1E-10"}},
@@ -237,7 +233,7 @@ TEST(OutputEnt, BlocksReadBackWhole) {
     d.S_Block(1, -2.5, c.name);
     ASSERT_EQ(Out(d), Lines{c.line});
     TJGdata back;
-    P::ReadTempLine(back, d.t_Mem[0]);
+    P::ReadLine(back, d.t_Mem[0]);
     ASSERT_EQ(back.EntBlkN, 1);
     // The reader drops a tab like any control character.
     std::u16string name = c.name;
@@ -248,8 +244,7 @@ TEST(OutputEnt, BlocksReadBackWhole) {
 
 TEST(OutputEnt, TwoAndThreePointSolids) {
   RunCases({
-      {"two points", [](TJGdata& d) { d.S_Solid2(1, 2, 3, 4); },
-       {"sl 1 2 3 4"}},
+      {"two points", [](TJGdata& d) { d.S_Solid2(1, 2, 3, 4); }, {"sl 1 2 3 4"}},
       {"two points at the tolerance",
        [](TJGdata& d) {
          d.S_Solid2(0, 0, 0, kD);
@@ -257,8 +252,7 @@ TEST(OutputEnt, TwoAndThreePointSolids) {
          d.S_Solid2(2, 2, 2, 2);
        },
        {"sl 0 0 0 1E-10"}},
-      {"three points", [](TJGdata& d) { d.S_Solid3(0, 0, 1, 0, 0, 1); },
-       {"sl 0 0 1 0 0 1"}},
+      {"three points", [](TJGdata& d) { d.S_Solid3(0, 0, 1, 0, 0, 1); }, {"sl 0 0 1 0 0 1"}},
       {"any two of three coinciding",
        [](TJGdata& d) {
          d.S_Solid3(0, 0, 0, 0, 0, 1);
@@ -273,26 +267,26 @@ TEST(OutputEnt, TwoAndThreePointSolids) {
 TEST(OutputEnt, FourPointSolidCases) {
   // P1 (0,0), P2 (1,0), P3 (1,1), P4 (0,1) unless a case moves one.
   RunCases({
-      {"all distinct", [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
+      {"all distinct",
+       [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
        {"sl 0 0 1 0 1 1 0 1"}},
       {"P2 = P1: P1 P3 P4",
        [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 1, 1, 0, 1); },
        {"sl 0 0 1 1 0 1"}},
-      {"P3 = P1: nothing",
-       [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }, {}},
+      {"P3 = P1: nothing", [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 0, 0, 0, 1); }, {}},
       {"P4 = P1: P1 P2 P3",
        [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
        {"sl 0 0 1 0 1 1"}},
       {"P3 = P2: P1 P2 P4",
        [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 0, 0, 1); },
        {"sl 0 0 1 0 0 1"}},
-      {"P4 = P2: nothing",
-       [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
+      {"P4 = P2: nothing", [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
       {"P4 = P3: P1 P2 P3",
        [](TJGdata& d) { d.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
        {"sl 0 0 1 0 1 1"}},
       {"P2 = P1 and P4 = P3: the three left still coincide",
-       [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 1, 1, 1, 1); }, {}},
+       [](TJGdata& d) { d.S_Solid4(0, 0, 0, 0, 1, 1, 1, 1); },
+       {}},
       {"P3 = P2 is tested before P4 = P3 (tolerance is not transitive)",
        [](TJGdata& d) { d.S_Solid4(1, 1, 0, 0, 0, 6e-11, 0, 1.2e-10); },
        {"sl 1 1 0 0 0 1.2E-10"}},
@@ -306,21 +300,18 @@ TEST(OutputEnt, CircularSolids) {
   RunCases({
       {"C with the codes 0, 5, 100, -1",
        [](TJGdata& d) {
-         for (const int32_t cod : {0, 5, 100, -1})
-           d.S_SolidC(1, 2, 5, 1, 0, 0, 360, cod);
+         for (const int32_t cod : {0, 5, 100, -1}) d.S_SolidC(1, 2, 5, 1, 0, 0, 360, cod);
        },
-       {"sc 1 2 5 1 0 0 360 0", "sc 1 2 5 1 0 0 360 5",
-        "sc 1 2 5 1 0 0 360 100", "sc 1 2 5 1 0 0 360 -1"}},
+       {"sc 1 2 5 1 0 0 360 0", "sc 1 2 5 1 0 0 360 5", "sc 1 2 5 1 0 0 360 100",
+        "sc 1 2 5 1 0 0 360 -1"}},
       {"C with other codes",
        [](TJGdata& d) {
-         for (const int32_t cod : {1, 4, 6, 99, 101, -2})
-           d.S_SolidC(0, 0, 5, 1, 0, 0, 360, cod);
+         for (const int32_t cod : {1, 4, 6, 99, 101, -2}) d.S_SolidC(0, 0, 5, 1, 0, 0, 360, cod);
        },
        {}},
       {"E with the codes 0 and 100 only",
        [](TJGdata& d) {
-         for (const int32_t cod : {0, 5, 100, -1})
-           d.S_SolidD(1, 2, 5, 0.5, 30, 10, 20, cod);
+         for (const int32_t cod : {0, 5, 100, -1}) d.S_SolidD(1, 2, 5, 0.5, 30, 10, 20, cod);
        },
        {"se 1 2 5 0.5 30 10 20 0", "se 1 2 5 0.5 30 10 20 100"}},
       {"C and E radius and flatness boundaries",
@@ -363,7 +354,8 @@ TEST(OutputEnt, CircularSolids) {
 
 TEST(OutputEnt, PolylineList) {
   RunCases({
-      {"start and end", [](TJGdata& d) {
+      {"start and end",
+       [](TJGdata& d) {
          d.S_PLineStart();
          d.S_PLineEnd();
        },
@@ -457,12 +449,12 @@ TEST(OutputEnt, EntityCommandsLeaveTheOutputStateAlone) {
   d.S_Dim(0, 0, 1, 0, 0, 0, 1, 0, u"");
   d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
   d.S_SolidO(0, 0, 2, 1, 0, 0, 1, 1);
-  EXPECT_FALSE(P::FlgCol(d));
-  EXPECT_EQ(P::Col(d), 3);
-  EXPECT_TRUE(P::FlgLGrp(d) && P::FlgLay(d) && P::FlgLtp(d) && P::FlgWid(d) &&
-              P::FlgMjs(d) && P::FlgMbs(d) && P::FlgFont(d) && P::FlgPCol(d));
-  EXPECT_FALSE(P::FlgSCol(d));
-  EXPECT_EQ(P::Mjs(d), 1);
+  EXPECT_FALSE(P::W(d).FlgCol);
+  EXPECT_EQ(P::W(d).Col, 3);
+  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgLtp && P::W(d).FlgWid &&
+              P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont && P::W(d).FlgPCol);
+  EXPECT_FALSE(P::W(d).FlgSCol);
+  EXPECT_EQ(P::W(d).Mjs, 1);
   const int32_t before = d.t_MemN;
   d.S_Col(3, 0);
   EXPECT_EQ(d.t_MemN, before);

@@ -18,6 +18,9 @@
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "tests/support/Folders_posix.h"
 #include "tests/support/Support.h"
 
@@ -116,11 +119,15 @@ const DecodeCase kDecodeCases[] = {
     {"\x81\x82\xA0"sv, u"\u2260\uFFFD"},  // 81 82 is a pair; A0 is then a byte of its own
     // Bytes that start nothing.
     {"\xFD"sv, u"\uFFFD"},
-    {"\xFD" "a"sv, u"\uFFFDa"},
+    {"\xFD"
+     "a"sv,
+     u"\uFFFDa"},
     {"\x80\xA0\xFE\xFF"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     // A lead and trail pair that CP932 leaves unassigned: one U+FFFD.
     {"\x85\x40"sv, u"\uFFFD"},
-    {"\x85\x40" "a"sv, u"\uFFFDa"},
+    {"\x85\x40"
+     "a"sv,
+     u"\uFFFDa"},
     {"\xEF\x40\x82\xA0"sv, u"\uFFFD\u3042"},
 };
 
@@ -301,7 +308,8 @@ TEST(Files, NonAsciiNamesAreUtf8OnDisk) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("x") + u"\u7DDA\u8272\U0001F600.dat";
   ASSERT_EQ(platform::WriteFileBytes(fn, "12\r\n"), kWritten);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("x\xE7\xB7\x9A\xE8\x89\xB2\xF0\x9F\x98\x80.dat")), "12\r\n");
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("x\xE7\xB7\x9A\xE8\x89\xB2\xF0\x9F\x98\x80.dat")),
+            "12\r\n");
   EXPECT_TRUE(platform::RemoveFile(fn));
 }
 
@@ -357,8 +365,8 @@ const WriteCase kWriteCases[] = {
      "old\r\n"},
     // The old file is larger than the limit allows: only what was
     // overwritten goes back, which the limit does not refuse.
-    {"in place, old file beyond the limit, put back", std::string(30, 'o'), std::string(40, 'n'), 20,
-     true, kUntouched, std::string(30, 'o')},
+    {"in place, old file beyond the limit, put back", std::string(30, 'o'), std::string(40, 'n'),
+     20, true, kUntouched, std::string(30, 'o')},
     {"in place, no file to write", std::nullopt, "hq\r\n", 0, true, kUntouched, std::nullopt},
 };
 
@@ -479,7 +487,7 @@ TEST(Files, StatPathTellsMissingFromUnknown) {
     PathState state;
   };
   const Row rows[] = {
-      {"a.txt", PathState::File},      {"none.txt", PathState::Missing},
+      {"a.txt", PathState::File},         {"none.txt", PathState::Missing},
       {"none/a.txt", PathState::Missing}, {"a.txt/b", PathState::Missing},
       {"sub", PathState::NotAFile},
   };
@@ -528,7 +536,9 @@ TEST(Process, ParamStr) {
   std::string argv0 = "/opt/linecolor";
   std::string colour = "5";
   std::string rule = "\xE2\x91\xA2";  // U+2462
-  std::string bad = "a\xFF" "b";
+  std::string bad =
+      "a\xFF"
+      "b";
   char* argv[] = {argv0.data(), colour.data(), rule.data(), bad.data(), nullptr};
   platform::SetCommandLine(4, argv);
   EXPECT_EQ(platform::ParamStr(0), u"/opt/linecolor");
@@ -552,6 +562,29 @@ TEST(Process, ExecutablePathIsThisProgram) {
   EXPECT_EQ(path[0], u'/');
   EXPECT_EQ(fs::path(testsupport::ToUtf8(path)), fs::canonical("/proc/self/exe"));
   EXPECT_TRUE(platform::FileExists(path));
+}
+
+TEST(Process, ProgramDirectoryIsThatOfThisProgram) {
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(platform::ProgramDirectory(), path.substr(0, path.rfind(u'/') + 1));
+}
+
+TEST(Process, ProgramDirectoryOfAPathIsItsDirectoryPart) {
+  const struct {
+    std::optional<std::u16string> program;
+    std::optional<std::u16string> directory;
+  } cases[] = {
+      {u"/opt/tools/linecolor", u"/opt/tools/"},
+      {u"/linecolor", u"/"},
+      {u"/opt/a\\b", u"/opt/"},  // a backslash is part of a name here
+      {u"linecolor", std::nullopt},
+      {std::nullopt, std::nullopt},  // where the program is is unknown
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ProgramDirectory(c.program), c.directory)
+        << testsupport::ToUtf8(c.program.value_or(u"(none)"));
+  }
 }
 
 TEST(Keyboard, EscapeIsNeverDown) { EXPECT_FALSE(platform::EscapeDown()); }

@@ -11,6 +11,9 @@
 #include <string>
 
 #include <linecolor/platform/Platform.h>
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/Support.h"
 
@@ -125,8 +128,8 @@ TEST(Win32Files, DeviceNamesAreNoFiles) {
 TEST(Win32Files, ReadsEverySizeWhole) {
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
-                            size_t{300001}}) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
     SCOPED_TRACE(size);
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
@@ -259,6 +262,29 @@ TEST(Win32Process, ExecutablePathIsThisProgram) {
   ASSERT_GE(path.size(), name.size());
   EXPECT_EQ(_wcsicmp(Wide(path.substr(path.size() - name.size())), Wide(name)), 0);
   EXPECT_TRUE(platform::FileExists(path));
+}
+
+TEST(Win32Process, ProgramDirectoryIsThatOfThisProgram) {
+  const std::u16string path = platform::ExecutablePath().value_or(u"");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(platform::ProgramDirectory(), path.substr(0, path.rfind(u'\\') + 1));
+}
+
+TEST(Win32Process, ProgramDirectoryOfAPathIsItsDirectoryPart) {
+  const struct {
+    std::optional<std::u16string> program;
+    std::optional<std::u16string> directory;
+  } cases[] = {
+      {u"C:\\Sorvik\\linecolor.exe", u"C:\\Sorvik\\"},
+      {u"C:/Sorvik/linecolor.exe", u"C:/Sorvik/"},
+      {u"C:linecolor.exe", u"C:"},
+      {u"linecolor.exe", std::nullopt},
+      {std::nullopt, std::nullopt},  // where the program is is unknown
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ProgramDirectory(c.program), c.directory)
+        << testsupport::ToUtf8(c.program.value_or(u"(none)"));
+  }
 }
 
 // Parameters themselves are checked end to end (test_e2e); here the ends.

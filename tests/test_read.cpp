@@ -28,12 +28,10 @@ using P = TJGdataProbe;
 using Lines = std::vector<std::u16string>;
 
 void Read(TJGdata& d, const Lines& lines) {
-  for (const std::u16string& l : lines) P::ReadTempLine(d, l);
+  for (const std::u16string& l : lines) P::ReadLine(d, l);
 }
 
-std::u16string Ascii(const std::string& s) {
-  return std::u16string(s.begin(), s.end());
-}
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 // "word v(1) v(2) ... v(count)" with v(k) = k * step.
 std::u16string Numbered(const std::u16string& word, int count, double step) {
@@ -73,31 +71,48 @@ struct TSnapshot {
 TSnapshot Snap(TJGdata& d) {
   TSnapshot s;
   auto& v = s.nums;
-  v.insert(v.end(), {d.Jikukaku, d.ZumenXsize, d.ZumenYsize, d.AreaX1, d.AreaY1,
-                     d.AreaX2, d.AreaY2, double(d.Zusun), double(d.WidF),
-                     double(d.CurLGrp), double(d.CurLay), double(d.CurCol),
-                     double(d.CurLtp), double(d.CurWid), double(d.CurMjs),
-                     d.CurMjsW, d.CurMjsH, d.CurMjsD, double(d.CurMjsC),
-                     double(d.IPointN), double(d.EntN), double(d.MojiCode)});
+  v.insert(v.end(), {d.Jikukaku,       d.ZumenXsize,      d.ZumenYsize,      d.AreaX1,
+                     d.AreaY1,         d.AreaX2,          d.AreaY2,          double(d.Zusun),
+                     double(d.WidF),   double(d.CurLGrp), double(d.CurLay),  double(d.CurCol),
+                     double(d.CurLtp), double(d.CurWid),  double(d.CurMjs),  d.CurMjsW,
+                     d.CurMjsH,        d.CurMjsD,         double(d.CurMjsC), double(d.IPointN),
+                     double(d.EntN),   double(d.MojiCode)});
   v.insert(v.end(), d.LGrpScale.begin(), d.LGrpScale.end());
   for (const TJwwMojisyu& m : d.Mojisyu) v.insert(v.end(), {m.W, m.H, m.D, double(m.C)});
   v.insert(v.end(), d.RGB.begin(), d.RGB.end());
   v.insert(v.end(), d.LGrpStat.begin(), d.LGrpStat.end());
   v.insert(v.end(), d.LayStat.begin(), d.LayStat.end());
-  for (const TJwwIndPoint& p : d.IPoints) v.insert(v.end(), {double(p.flg), p.x, p.y, double(p.sta)});
+  for (const TJwwIndPoint& p : d.IPoints)
+    v.insert(v.end(), {double(p.flg), p.x, p.y, double(p.sta)});
   const TJwwEntLine& sun = d.EntSunLine;
   v.insert(v.end(), {double(sun.att.IPNo), double(sun.att.LGrp), double(sun.att.Lay),
                      double(sun.att.Col), double(sun.att.Ltp), double(sun.att.Wid),
                      double(sun.att.Attr), double(sun.CrvNo), sun.x1, sun.y1, sun.x2, sun.y2});
-  v.insert(v.end(), {double(P::FlgLGrp(d)), double(P::FlgLay(d)), double(P::FlgCol(d)),
-                     double(P::FlgLtp(d)), double(P::FlgWid(d)), double(P::FlgMjs(d)),
-                     double(P::IPNo(d)), double(P::LGrp(d)), double(P::Lay(d)),
-                     double(P::Col(d)), double(P::Ltp(d)), double(P::Wid(d)),
-                     double(P::Mjs(d)), P::MjsW(d), P::MjsH(d), P::MjsD(d),
-                     double(P::MjsC(d)), double(P::Mbs(d)), double(P::Attr(d)),
-                     double(P::CrvNo(d)), double(P::CrvFl(d)), double(P::DimFl(d)),
-                     double(P::PtCol(d)), double(P::SlCol(d))});
-  s.texts = {d.ZumenFile, d.CurFont, P::Font(d)};
+  v.insert(v.end(), {double(P::W(d).FlgLGrp),
+                     double(P::W(d).FlgLay),
+                     double(P::W(d).FlgCol),
+                     double(P::W(d).FlgLtp),
+                     double(P::W(d).FlgWid),
+                     double(P::W(d).FlgMjs),
+                     double(P::W(d).IPNo),
+                     double(P::W(d).LGrp),
+                     double(P::W(d).Lay),
+                     double(P::W(d).Col),
+                     double(P::W(d).Ltp),
+                     double(P::W(d).Wid),
+                     double(P::W(d).Mjs),
+                     P::W(d).MjsW,
+                     P::W(d).MjsH,
+                     P::W(d).MjsD,
+                     double(P::W(d).MjsC),
+                     double(P::W(d).Mbs),
+                     double(P::W(d).Attr),
+                     double(P::W(d).CrvNo),
+                     double(P::W(d).CrvFl),
+                     double(P::W(d).DimFl),
+                     double(P::W(d).PtCol),
+                     double(P::W(d).SlCol)});
+  s.texts = {d.ZumenFile, d.CurFont, P::W(d).Font};
   s.texts.insert(s.texts.end(), d.LGrpName.begin(), d.LGrpName.end());
   s.texts.insert(s.texts.end(), d.LayName.begin(), d.LayName.end());
   return s;
@@ -135,13 +150,15 @@ TEST(Tokens, LinesCutIntoTokens) {
       {"leading and repeated blanks", u"  hk   2.5", {u"hk", u"2.5"}},
       {"tab separates", u"hk\t2.5", {u"hk", u"2.5"}},
       {"leading tab", u"\tci 1", {u"ci", u"1"}},
-      {"blank tab blank is one separator; final tab counts", u"hk \t 2.5\t",
-       {u"hk", u"2.5", u""}},
-      {"quote ends the leading part and is dropped", u"cv 0 0 1 0 \"a b",
+      {"blank tab blank is one separator; final tab counts", u"hk \t 2.5\t", {u"hk", u"2.5", u""}},
+      {"quote ends the leading part and is dropped",
+       u"cv 0 0 1 0 \"a b",
        {u"cv", u"0", u"0", u"1", u"0", u"a b"}},
       {"after the quote: tab dropped, blanks, quotes and = kept",
-       u"cv 0 0 1 0 \"a\tb \"c=d ", {u"cv", u"0", u"0", u"1", u"0", u"ab \"c=d "}},
-      {"= stays and ends the leading part", u"file=C:\\My Dir\\a b.svd",
+       u"cv 0 0 1 0 \"a\tb \"c=d ",
+       {u"cv", u"0", u"0", u"1", u"0", u"ab \"c=d "}},
+      {"= stays and ends the leading part",
+       u"file=C:\\My Dir\\a b.svd",
        {u"file=C:\\My Dir\\a b.svd"}},
       {"= inside the word", u"a=b c", {u"a=b c"}},
       {"= in a later token", u"a b=c d", {u"a", u"b=c d"}},
@@ -149,11 +166,13 @@ TEST(Tokens, LinesCutIntoTokens) {
       {"quote inside the word", u"ab\"cd ef", {u"abcd ef"}},
       {"quote after a separator leaves an empty slot", u"x \"", {u"x", u""}},
       {"control characters in the leading part are dropped, not separators",
-       u"h\x01k\x1f 2", {u"hk", u"2"}},
+       u"h\x01k\x1f 2",
+       {u"hk", u"2"}},
       {"ideographic space is no separator", u"a\u3000b c", {u"a\u3000b", u"c"}},
       {"half-width katakana are ordinary", u"ｱｲ ｳ", {u"ｱｲ", u"ｳ"}},
       {"DEL is ordinary", u"a\x7f b", {u"a\x7f", u"b"}},
-      {"surrogate pair in a string", u"ch 0 0 1 0 \"\U0001F600x",
+      {"surrogate pair in a string",
+       u"ch 0 0 1 0 \"\U0001F600x",
        {u"ch", u"0", u"0", u"1", u"0", u"\U0001F600x"}},
       {"surrogate pair as a token", u"\U0001F600 1", {u"\U0001F600", u"1"}},
       {"lone high surrogate kept", lone_high + u" 1", {lone_high, u"1"}},
@@ -166,7 +185,7 @@ TEST(Tokens, LinesCutIntoTokens) {
     SCOPED_TRACE(c.label);
     TJGdata d;
     TJwwTokens t;
-    P::ReadTempLine(d, c.line, t);
+    InterpretLine(d, c.line, t);
     ASSERT_EQ(t.n, static_cast<int32_t>(c.tokens.size()));
     for (size_t k = 0; k < c.tokens.size(); ++k) EXPECT_EQ(t.slot[k], c.tokens[k]) << k;
     for (size_t k = c.tokens.size(); k < c.tokens.size() + 3; ++k)
@@ -177,8 +196,8 @@ TEST(Tokens, LinesCutIntoTokens) {
 TEST(Tokens, NothingOfOneLineReachesTheNext) {
   TJGdata d;
   TJwwTokens t;
-  P::ReadTempLine(d, u"a b c d e f", t);
-  P::ReadTempLine(d, u"x", t);
+  InterpretLine(d, u"a b c d e f", t);
+  InterpretLine(d, u"x", t);
   ASSERT_EQ(t.n, 1);
   EXPECT_EQ(t.slot[0], u"x");
   for (size_t k = 1; k < 8; ++k) EXPECT_TRUE(t.slot[k].empty()) << k;
@@ -206,14 +225,14 @@ TEST(Tokens, MoreThan400TokensKeepTheFirst400) {
     if (r.final_blank) line += u' ';
     TJGdata d;
     TJwwTokens t;
-    P::ReadTempLine(d, line, t);
+    InterpretLine(d, line, t);
     EXPECT_EQ(t.n, r.n);
     EXPECT_EQ(t.slot[0], u"t0");
     EXPECT_EQ(t.slot[398], u"t398");
     EXPECT_EQ(t.slot[399], r.slot399);
     EXPECT_EQ(d.EntN, 0);
     // The next line starts from clean slots.
-    P::ReadTempLine(d, u"hk 1.5", t);
+    InterpretLine(d, u"hk 1.5", t);
     EXPECT_EQ(t.n, 2);
     EXPECT_TRUE(t.slot[2].empty());
     EXPECT_TRUE(t.slot[399].empty());
@@ -225,20 +244,44 @@ TEST(Tokens, MoreThan400TokensKeepTheFirst400) {
 
 TEST(Rules, LinesThatChangeNothing) {
   const Lines lines = {
-      u"",          u"   ",         u"\t",         u"\"",
-      u"HK 2.5",    u"hk",          u"hs 1 2",   u"hzs 1",
-      u"hn 1 2",    u"foo",         u"foo bar",    u"1 2 3",
-      u"1 2 3 4 5", u"ci 0 0 5 ",   u"ci 1 2 3 4 5", u"ci 1 2 3 4 5 6",
-      u"ch 1 2 3 4", u"pt 1 2 3 4", u"pt 1",       u"BL 1 2",
-      u"sl 1 2 3 4 5", u"sl 1 2 3 4 5 6 7", u"sc 1 2 3 4 5 6 7", u"so 1 2",
-      u"Z1",        u"z6",          u"hp3 1",      u"hp0 1 1",
-      u"hp100 1 1", u"hrgb 1 2 3 4 5 6 7", u"PL", u"MSG",
+      u"",
+      u"   ",
+      u"\t",
+      u"\"",
+      u"HK 2.5",
+      u"hk",
+      u"hs 1 2",
+      u"hzs 1",
+      u"hn 1 2",
+      u"foo",
+      u"foo bar",
+      u"1 2 3",
+      u"1 2 3 4 5",
+      u"ci 0 0 5 ",
+      u"ci 1 2 3 4 5",
+      u"ci 1 2 3 4 5 6",
+      u"ch 1 2 3 4",
+      u"pt 1 2 3 4",
+      u"pt 1",
+      u"BL 1 2",
+      u"sl 1 2 3 4 5",
+      u"sl 1 2 3 4 5 6 7",
+      u"sc 1 2 3 4 5 6 7",
+      u"so 1 2",
+      u"Z1",
+      u"z6",
+      u"hp3 1",
+      u"hp0 1 1",
+      u"hp100 1 1",
+      u"hrgb 1 2 3 4 5 6 7",
+      u"PL",
+      u"MSG",
   };
   for (const std::u16string& line : lines) {
     SCOPED_TRACE(testsupport::ToUtf8(line));
     TJGdata d;
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, line);
+    P::ReadLine(d, line);
     const TSnapshot after = Snap(d);
     EXPECT_EQ(after.nums, before.nums);
     EXPECT_EQ(after.texts, before.texts);
@@ -253,19 +296,24 @@ TEST(Header, SingleValueLinesAndTheirCounts) {
       {"hk with extra blanks", {u"  hk   2.5"}, [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, 2.5); }},
       {"hk with a final blank", {u"hk 2.5 "}, [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, 2.5); }},
       {"hk with a tab", {u"hk\t2.5"}, [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, 2.5); }},
-      {"hk with a word reads 0", {u"hk 1", u"hk x"}, [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, 0.0); }},
+      {"hk with a word reads 0",
+       {u"hk 1", u"hk x"},
+       [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, 0.0); }},
       {"later hk wins", {u"hk 1", u"hk -30"}, [](TJGdata& d) { EXPECT_EQ(d.Jikukaku, -30.0); }},
-      {"hzs", {u"hzs 420 297"},
+      {"hzs",
+       {u"hzs 420 297"},
        [](TJGdata& d) {
          EXPECT_EQ(d.ZumenXsize, 420.0);
          EXPECT_EQ(d.ZumenYsize, 297.0);
        }},
-      {"hzs one short", {u"hzs 420"},
+      {"hzs one short",
+       {u"hzs 420"},
        [](TJGdata& d) {
          EXPECT_EQ(d.ZumenXsize, 1189.0);
          EXPECT_EQ(d.ZumenYsize, 841.0);
        }},
-      {"hn", {u"hn 1 2 3 4"},
+      {"hn",
+       {u"hn 1 2 3 4"},
        [](TJGdata& d) {
          EXPECT_EQ(d.AreaX1, 1.0);
          EXPECT_EQ(d.AreaY1, 2.0);
@@ -273,7 +321,8 @@ TEST(Header, SingleValueLinesAndTheirCounts) {
          EXPECT_EQ(d.AreaY2, 4.0);
          EXPECT_EQ(d.EntN, 0);
        }},
-      {"hn one short is a coordinate line", {u"hn 1 2 3"},
+      {"hn one short is a coordinate line",
+       {u"hn 1 2 3"},
        [](TJGdata& d) {
          EXPECT_EQ(d.AreaX1 + d.AreaY1 + d.AreaX2 + d.AreaY2, 0.0);
          ASSERT_EQ(d.EntLineN, 1);
@@ -281,11 +330,14 @@ TEST(Header, SingleValueLinesAndTheirCounts) {
        }},
       {"bz", {u"bz 0"}, [](TJGdata& d) { EXPECT_TRUE(d.Zusun); }},
       {"bz alone", {u"bz"}, [](TJGdata& d) { EXPECT_TRUE(d.Zusun); }},
-      {"file= with a blank in the path", {u"file=C:\\図面\\my plan.svd"},
+      {"file= with a blank in the path",
+       {u"file=C:\\図面\\my plan.svd"},
        [](TJGdata& d) { EXPECT_EQ(d.ZumenFile, u"C:\\図面\\my plan.svd"); }},
-      {"file= inside the word: the first five units go", {u"xfile=abc"},
+      {"file= inside the word: the first five units go",
+       {u"xfile=abc"},
        [](TJGdata& d) { EXPECT_EQ(d.ZumenFile, u"=abc"); }},
-      {"file= in a text string stays text", {u"ch 0 0 1 1 \"file=x"},
+      {"file= in a text string stays text",
+       {u"ch 0 0 1 1 \"file=x"},
        [](TJGdata& d) {
          EXPECT_TRUE(d.ZumenFile.empty());
          ASSERT_EQ(d.EntTextN, 1);
@@ -298,9 +350,8 @@ TEST(Header, LayerGroupScalesNeedSixteenValues) {
   for (int count : {16, 17, 15}) {
     SCOPED_TRACE(count);
     TJGdata d;
-    P::ReadTempLine(d, Numbered(u"hs", count, 0.5));
-    for (int g = 0; g < 16; ++g)
-      EXPECT_EQ(d.LGrpScale[g], count >= 16 ? (g + 1) * 0.5 : 1.0) << g;
+    P::ReadLine(d, Numbered(u"hs", count, 0.5));
+    for (int g = 0; g < 16; ++g) EXPECT_EQ(d.LGrpScale[g], count >= 16 ? (g + 1) * 0.5 : 1.0) << g;
   }
 }
 
@@ -320,14 +371,14 @@ TEST(Header, TextTypeTablesNeedTenValues) {
     for (int count : {10, 11, 9}) {
       SCOPED_TRACE(testsupport::ToUtf8(r.word) + " " + std::to_string(count));
       TJGdata d;
-      P::ReadTempLine(d, Numbered(r.word, count, 4.0));
+      P::ReadLine(d, Numbered(r.word, count, 4.0));
       for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(r.get(d.Mojisyu[k]), count >= 10 ? k * 4.0 : r.before) << k;
     }
   }
   // Integers for C: a decimal point makes the value 0.
   TJGdata d;
-  P::ReadTempLine(d, u"hcc 1 2 3 4 5 6 7 8 9 1.5");
+  P::ReadLine(d, u"hcc 1 2 3 4 5 6 7 8 9 1.5");
   EXPECT_EQ(d.Mojisyu[9].C, 9);
   EXPECT_EQ(d.Mojisyu[10].C, 0);
 }
@@ -343,7 +394,7 @@ TEST(Header, RgbValues) {
     TJGdata d;
     d.RGB.fill(-1);
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, Numbered(u"hrgb", r.count, 1));
+    P::ReadLine(d, Numbered(u"hrgb", r.count, 1));
     for (int k = 1; k <= 356; ++k) EXPECT_EQ(d.RGB[k], k <= r.last_set ? k : -1) << k;
     // Nothing else changed, the fields beside RGB included (value 357 is
     // odd, so a stray write shows even in a neighbouring flag).
@@ -354,20 +405,26 @@ TEST(Header, RgbValues) {
 
 TEST(Header, GroupAndLayerNames) {
   RunCases({
-      {"layer name of the running group and layer", {u"lg2", u"ly5", u"lynWall  East"},
+      {"layer name of the running group and layer",
+       {u"lg2", u"ly5", u"lynWall  East"},
        [](TJGdata& d) { EXPECT_EQ(d.LayName[37], u"Wall East"); }},
-      {"group name: bare word gives a leading blank", {u"lg2", u"lgn Base"},
+      {"group name: bare word gives a leading blank",
+       {u"lg2", u"lgn Base"},
        [](TJGdata& d) { EXPECT_EQ(d.LGrpName[2], u" Base"); }},
-      {"final blank adds a blank", {u"lgnA B "},
+      {"final blank adds a blank",
+       {u"lgnA B "},
        [](TJGdata& d) { EXPECT_EQ(d.LGrpName[0], u"A B "); }},
-      {"quoted name keeps its blanks", {u"lgF", u"lyA", u"lyn\"Wall  East "},
+      {"quoted name keeps its blanks",
+       {u"lgF", u"lyA", u"lyn\"Wall  East "},
        [](TJGdata& d) { EXPECT_EQ(d.LayName[15 * 16 + 10], u"Wall  East "); }},
-      {"before any lg / ly: entry 0", {u"lgnG0", u"lynL0"},
+      {"before any lg / ly: entry 0",
+       {u"lgnG0", u"lynL0"},
        [](TJGdata& d) {
          EXPECT_EQ(d.LGrpName[0], u"G0");
          EXPECT_EQ(d.LayName[0], u"L0");
        }},
-      {"name lines keep a polyline group open", {u"pl", u"lgnA", u"lynB", u"0 0 1 0"},
+      {"name lines keep a polyline group open",
+       {u"pl", u"lgnA", u"lynB", u"0 0 1 0"},
        [](TJGdata& d) {
          ASSERT_EQ(d.EntLineN, 1);
          EXPECT_EQ(d.EntLine[0].CrvNo, 1);
@@ -385,8 +442,8 @@ TEST(Header, OutOfRangeRunningLayerWritesNothing) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.lgrp) + "/" + std::to_string(r.lay));
     TJGdata d;
-    P::LGrp(d) = r.lgrp;
-    P::Lay(d) = r.lay;
+    P::W(d).LGrp = r.lgrp;
+    P::W(d).Lay = r.lay;
     Read(d, {u"lgnX", u"lynY"});
     const bool group_ok = r.lgrp >= 0 && r.lgrp <= 15;
     for (int g = 0; g < 16; ++g)
@@ -395,8 +452,8 @@ TEST(Header, OutOfRangeRunningLayerWritesNothing) {
     // A status line reads its layer from the line but the group is still
     // the running one.
     if (!group_ok) {
-      P::ReadTempLine(d, u"ly3 7");
-      EXPECT_EQ(P::Lay(d), 3);
+      P::ReadLine(d, u"ly3 7");
+      EXPECT_EQ(P::W(d).Lay, 3);
       for (int32_t s : d.LayStat) EXPECT_EQ(s, 0);
     }
   }
@@ -412,10 +469,10 @@ struct TAttrRow {
 };
 
 TEST(Attributes, ValuesReadFromTheLineWord) {
-  const auto lgrp = [](TJGdata& d) { return P::LGrp(d); };
-  const auto lay = [](TJGdata& d) { return P::Lay(d); };
-  const auto col = [](TJGdata& d) { return P::Col(d); };
-  const auto mbs = [](TJGdata& d) { return P::Mbs(d); };
+  const auto lgrp = [](TJGdata& d) { return P::W(d).LGrp; };
+  const auto lay = [](TJGdata& d) { return P::W(d).Lay; };
+  const auto col = [](TJGdata& d) { return P::W(d).Col; };
+  const auto mbs = [](TJGdata& d) { return P::W(d).Mbs; };
   const std::vector<TAttrRow> rows = {
       {"lg hex upper", {u"lgA"}, lgrp, 10},
       {"lg hex lower", {u"lgf"}, lgrp, 15},
@@ -429,26 +486,38 @@ TEST(Attributes, ValuesReadFromTheLineWord) {
       {"lc negative", {u"lc-3"}, col, -3},
       {"lc bare", {u"lc"}, col, 0},
       {"lc not a number", {u"lc1x"}, col, 0},
-      {"lt", {u"lt5"}, [](TJGdata& d) { return P::Ltp(d); }, 5},
-      {"lw", {u"lw25"}, [](TJGdata& d) { return P::Wid(d); }, 25},
-      {"pn", {u"pn6"}, [](TJGdata& d) { return P::PtCol(d); }, 6},
-      {"cn", {u"cn7"}, [](TJGdata& d) { return P::Mjs(d); }, 7},
+      {"lt", {u"lt5"}, [](TJGdata& d) { return P::W(d).Ltp; }, 5},
+      {"lw", {u"lw25"}, [](TJGdata& d) { return P::W(d).Wid; }, 25},
+      {"pn", {u"pn6"}, [](TJGdata& d) { return P::W(d).PtCol; }, 6},
+      {"cn", {u"cn7"}, [](TJGdata& d) { return P::W(d).Mjs; }, 7},
       {"cc digit", {u"cc5"}, mbs, 5},
       {"cc 8", {u"cc8"}, mbs, 8},
       {"cc 9 is out of range", {u"cc4", u"cc9"}, mbs, 0},
       {"cc only the third unit", {u"cc12"}, mbs, 1},
       {"cc not a digit", {u"cc4", u"ccx"}, mbs, 0},
       {"cc bare", {u"cc4", u"cc"}, mbs, 0},
-      {"z1 and z3", {u"z1", u"z3"}, [](TJGdata& d) { return P::Attr(d); }, 5},
-      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& d) { return P::Attr(d); }, 1},
-      {"z2 z4 z5 with a token", {u"z2 x", u"z4", u"z5"}, [](TJGdata& d) { return P::Attr(d); }, 26},
+      {"z1 and z3", {u"z1", u"z3"}, [](TJGdata& d) { return P::W(d).Attr; }, 5},
+      {"z1 twice", {u"z1", u"z1"}, [](TJGdata& d) { return P::W(d).Attr; }, 1},
+      {"z2 z4 z5 with a token",
+       {u"z2 x", u"z4", u"z5"},
+       [](TJGdata& d) { return P::W(d).Attr; },
+       26},
       {"lg status", {u"lg3 7"}, [](TJGdata& d) { return d.LGrpStat[3]; }, 7},
       {"lg without status", {u"lg3"}, [](TJGdata& d) { return d.LGrpStat[3]; }, 0},
-      {"ly status of the running group", {u"lg2", u"ly5 9"}, [](TJGdata& d) { return d.LayStat[37]; }, 9},
-      {"lc10 sets the solid colour", {u"lc10 255"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
-      {"lc10 hex solid colour", {u"lc10 $FF00"}, [](TJGdata& d) { return P::SlCol(d); }, 0xFF00},
-      {"lc10 without a value keeps it", {u"lc10 255", u"lc10"}, [](TJGdata& d) { return P::SlCol(d); }, 255},
-      {"other colours leave the solid colour", {u"lc9 255"}, [](TJGdata& d) { return P::SlCol(d); }, 0},
+      {"ly status of the running group",
+       {u"lg2", u"ly5 9"},
+       [](TJGdata& d) { return d.LayStat[37]; },
+       9},
+      {"lc10 sets the solid colour", {u"lc10 255"}, [](TJGdata& d) { return P::W(d).SlCol; }, 255},
+      {"lc10 hex solid colour", {u"lc10 $FF00"}, [](TJGdata& d) { return P::W(d).SlCol; }, 0xFF00},
+      {"lc10 without a value keeps it",
+       {u"lc10 255", u"lc10"},
+       [](TJGdata& d) { return P::W(d).SlCol; },
+       255},
+      {"other colours leave the solid colour",
+       {u"lc9 255"},
+       [](TJGdata& d) { return P::W(d).SlCol; },
+       0},
   };
   for (const TAttrRow& r : rows) {
     SCOPED_TRACE(r.label);
@@ -470,27 +539,28 @@ TEST(Attributes, FirstValueGivesTheCurrentSetting) {
     int32_t after_first, after_second;
   };
   const Row rows[] = {
-      {u"lg2", u"lg5", [](TJGdata& d) { return P::LGrp(d); }, [](TJGdata& d) { return d.CurLGrp; },
-       [](TJGdata& d) -> bool& { return P::FlgLGrp(d); }, 2, 5},
-      {u"ly3", u"lyF", [](TJGdata& d) { return P::Lay(d); }, [](TJGdata& d) { return d.CurLay; },
-       [](TJGdata& d) -> bool& { return P::FlgLay(d); }, 3, 15},
-      {u"lc5", u"lc7", [](TJGdata& d) { return P::Col(d); }, [](TJGdata& d) { return d.CurCol; },
-       [](TJGdata& d) -> bool& { return P::FlgCol(d); }, 5, 7},
-      {u"lt2", u"lt4", [](TJGdata& d) { return P::Ltp(d); }, [](TJGdata& d) { return d.CurLtp; },
-       [](TJGdata& d) -> bool& { return P::FlgLtp(d); }, 2, 4},
-      {u"lw1", u"lw3", [](TJGdata& d) { return P::Wid(d); }, [](TJGdata& d) { return d.CurWid; },
-       [](TJGdata& d) -> bool& { return P::FlgWid(d); }, 1, 3},
-      {u"cn3", u"cn5", [](TJGdata& d) { return P::Mjs(d); }, [](TJGdata& d) { return d.CurMjs; },
-       [](TJGdata& d) -> bool& { return P::FlgMjs(d); }, 3, 5},
+      {u"lg2", u"lg5", [](TJGdata& d) { return P::W(d).LGrp; },
+       [](TJGdata& d) { return d.CurLGrp; }, [](TJGdata& d) -> bool& { return P::W(d).FlgLGrp; }, 2,
+       5},
+      {u"ly3", u"lyF", [](TJGdata& d) { return P::W(d).Lay; }, [](TJGdata& d) { return d.CurLay; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgLay; }, 3, 15},
+      {u"lc5", u"lc7", [](TJGdata& d) { return P::W(d).Col; }, [](TJGdata& d) { return d.CurCol; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgCol; }, 5, 7},
+      {u"lt2", u"lt4", [](TJGdata& d) { return P::W(d).Ltp; }, [](TJGdata& d) { return d.CurLtp; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgLtp; }, 2, 4},
+      {u"lw1", u"lw3", [](TJGdata& d) { return P::W(d).Wid; }, [](TJGdata& d) { return d.CurWid; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgWid; }, 1, 3},
+      {u"cn3", u"cn5", [](TJGdata& d) { return P::W(d).Mjs; }, [](TJGdata& d) { return d.CurMjs; },
+       [](TJGdata& d) -> bool& { return P::W(d).FlgMjs; }, 3, 5},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.first));
     TJGdata d;
-    P::ReadTempLine(d, r.first);
+    P::ReadLine(d, r.first);
     EXPECT_EQ(r.running(d), r.after_first);
     EXPECT_EQ(r.current(d), r.after_first);
     EXPECT_FALSE(r.flag(d));
-    P::ReadTempLine(d, r.second);
+    P::ReadLine(d, r.second);
     EXPECT_EQ(r.running(d), r.after_second);
     EXPECT_EQ(r.current(d), r.after_first);
   }
@@ -498,48 +568,52 @@ TEST(Attributes, FirstValueGivesTheCurrentSetting) {
 
 TEST(Attributes, WidthLineSetsWidF) {
   TJGdata d;
-  P::ReadTempLine(d, u"lw0");
+  P::ReadLine(d, u"lw0");
   EXPECT_TRUE(d.WidF);
   EXPECT_EQ(d.CurWid, 0);
 }
 
 TEST(Attributes, TextTypeAndDirectSizes) {
   RunCases({
-      {"first cn0 with sizes", {u"cn0 3 3 1 2"},
+      {"first cn0 with sizes",
+       {u"cn0 3 3 1 2"},
        [](TJGdata& d) {
          EXPECT_EQ(d.CurMjs, 0);
          EXPECT_EQ(d.CurMjsW, 3.0);
          EXPECT_EQ(d.CurMjsH, 3.0);
          EXPECT_EQ(d.CurMjsD, 1.0);
          EXPECT_EQ(d.CurMjsC, 2);
-         EXPECT_EQ(P::MjsW(d), 3.0);
-         EXPECT_EQ(P::MjsD(d), 1.0);
-         EXPECT_EQ(P::MjsC(d), 2);
+         EXPECT_EQ(P::W(d).MjsW, 3.0);
+         EXPECT_EQ(P::W(d).MjsD, 1.0);
+         EXPECT_EQ(P::W(d).MjsC, 2);
        }},
-      {"cn0 with three values is still cn, sizes untouched", {u"cn0 3 3 1"},
+      {"cn0 with three values is still cn, sizes untouched",
+       {u"cn0 3 3 1"},
        [](TJGdata& d) {
-         EXPECT_EQ(P::Mjs(d), 0);
+         EXPECT_EQ(P::W(d).Mjs, 0);
          EXPECT_EQ(d.CurMjs, 0);
-         EXPECT_EQ(P::MjsW(d), 2.0);
+         EXPECT_EQ(P::W(d).MjsW, 2.0);
          EXPECT_EQ(d.CurMjsW, 2.0);
-         EXPECT_FALSE(P::FlgMjs(d));
+         EXPECT_FALSE(P::W(d).FlgMjs);
          EXPECT_EQ(d.EntN, 0);
        }},
-      {"sizes of a type other than 0 are not read", {u"cn4 9 9 9 9"},
+      {"sizes of a type other than 0 are not read",
+       {u"cn4 9 9 9 9"},
        [](TJGdata& d) {
          EXPECT_EQ(d.CurMjs, 4);
-         EXPECT_EQ(P::MjsW(d), 2.0);
+         EXPECT_EQ(P::W(d).MjsW, 2.0);
          EXPECT_EQ(d.CurMjsW, 2.0);
        }},
-      {"a later cn0 sets only the running sizes", {u"cn3", u"cn0 4 5 6 7"},
+      {"a later cn0 sets only the running sizes",
+       {u"cn3", u"cn0 4 5 6 7"},
        [](TJGdata& d) {
          EXPECT_EQ(d.CurMjs, 3);
          EXPECT_EQ(d.CurMjsW, 2.0);
          EXPECT_EQ(d.CurMjsC, 1);
-         EXPECT_EQ(P::MjsW(d), 4.0);
-         EXPECT_EQ(P::MjsH(d), 5.0);
-         EXPECT_EQ(P::MjsD(d), 6.0);
-         EXPECT_EQ(P::MjsC(d), 7);
+         EXPECT_EQ(P::W(d).MjsW, 4.0);
+         EXPECT_EQ(P::W(d).MjsH, 5.0);
+         EXPECT_EQ(P::W(d).MjsD, 6.0);
+         EXPECT_EQ(P::W(d).MjsC, 7);
        }},
   });
 }
@@ -561,20 +635,20 @@ TEST(Attributes, Fonts) {
     SCOPED_TRACE(r.label);
     TJGdata d;
     Read(d, r.lines);
-    EXPECT_EQ(P::Font(d), r.font);
+    EXPECT_EQ(P::W(d).Font, r.font);
     EXPECT_EQ(d.CurFont, r.cur);
-    EXPECT_EQ(P::Mjs(d), 1);  // not taken as a "cn" line
+    EXPECT_EQ(P::W(d).Mjs, 1);  // not taken as a "cn" line
   }
 }
 
 // Attribute lines do not end a dimension being built.
 TEST(Attributes, LeaveADimensionGoing) {
-  for (const char16_t* line : {u"lg1", u"ly1", u"lc1", u"lt1", u"lw1", u"cn$A", u"cn1",
-                               u"cc1", u"z1", u"pn1", u"msg", u"hp1 0 0", u"hhp1"}) {
+  for (const char16_t* line : {u"lg1", u"ly1", u"lc1", u"lt1", u"lw1", u"cn$A", u"cn1", u"cc1",
+                               u"z1", u"pn1", u"msg", u"hp1 0 0", u"hhp1"}) {
     SCOPED_TRACE(testsupport::ToUtf8(line));
     TJGdata d;
     Read(d, {u"msg", line});
-    EXPECT_TRUE(P::DimFl(d));
+    EXPECT_TRUE(P::W(d).DimFl);
   }
 }
 
@@ -601,13 +675,17 @@ const TJwwEntAttr kDefaultAttr{0, 0, 0, 1, 1, 0, 0};
 
 TEST(Entities, KindsAndTokenCounts) {
   RunEntCases({
-      {"circle", {u"ci 0 0 5"}, {{2, 0}},
+      {"circle",
+       {u"ci 0 0 5"},
+       {{2, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntCirc[0].cr, 5.0);
          EXPECT_EQ(d.EntCirc[0].att, kDefaultAttr);
        }},
       {"circle with a final blank", {u"ci 0 0 5 "}, {}, nullptr},
-      {"arc", {u"ci 1 2 3 4 5 6 7"}, {{3, 0}},
+      {"arc",
+       {u"ci 1 2 3 4 5 6 7"},
+       {{3, 0}},
        [](TJGdata& d) {
          const TJwwEntArc& a = d.EntArc[0];
          EXPECT_EQ(a.cx, 1.0);
@@ -620,7 +698,9 @@ TEST(Entities, KindsAndTokenCounts) {
        }},
       {"arc with more tokens", {u"ci 1 2 3 4 5 6 7 8"}, {{3, 0}}, nullptr},
       {"ci with five or six numbers", {u"ci 1 2 3 4 5", u"ci 1 2 3 4 5 6"}, {}, nullptr},
-      {"text", {u"ch 1 2 3 4 \"abc"}, {{4, 0}},
+      {"text",
+       {u"ch 1 2 3 4 \"abc"},
+       {{4, 0}},
        [](TJGdata& d) {
          const TJwwEntText& t = d.EntText[0];
          EXPECT_EQ(t.no, 0);
@@ -631,17 +711,25 @@ TEST(Entities, KindsAndTokenCounts) {
          EXPECT_EQ(t.st, u"abc");
        }},
       {"text without its string", {u"ch 1 2 3 4"}, {}, nullptr},
-      {"text word with four tokens is a coordinate line", {u"ch 1 2 3"}, {{1, 0}},
+      {"text word with four tokens is a coordinate line",
+       {u"ch 1 2 3"},
+       {{1, 0}},
        [](TJGdata& d) { ExpectLine(d.EntLine[0], 0, 1, 2, 3); }},
-      {"point", {u"pn5", u"lc7", u"pt 1 2"}, {{5, 0}},
+      {"point",
+       {u"pn5", u"lc7", u"pt 1 2"},
+       {{5, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntPnt[0].px, 1.0);
          EXPECT_EQ(d.EntPnt[0].py, 2.0);
          EXPECT_EQ(d.EntPnt[0].att.Col, 5);
        }},
-      {"pt with three numbers is a coordinate line", {u"pt 1 2 3"}, {{1, 0}},
+      {"pt with three numbers is a coordinate line",
+       {u"pt 1 2 3"},
+       {{1, 0}},
        [](TJGdata& d) { ExpectLine(d.EntLine[0], 0, 1, 2, 3); }},
-      {"mark", {u"pn4", u"pt 1 2 1.5 30 7"}, {{6, 0}},
+      {"mark",
+       {u"pn4", u"pt 1 2 1.5 30 7"},
+       {{6, 0}},
        [](TJGdata& d) {
          const TJwwEntMark& m = d.EntMark[0];
          EXPECT_EQ(m.px, 1.0);
@@ -651,18 +739,26 @@ TEST(Entities, KindsAndTokenCounts) {
          EXPECT_EQ(m.cod, 7);
          EXPECT_EQ(m.att.Col, 4);
        }},
-      {"mark code is an integer", {u"pt 1 2 1 0 2.5"}, {{6, 0}},
+      {"mark code is an integer",
+       {u"pt 1 2 1 0 2.5"},
+       {{6, 0}},
        [](TJGdata& d) { EXPECT_EQ(d.EntMark[0].cod, 0); }},
-      {"block", {u"lc3", u"BL 1 2 door"}, {{8, 0}},
+      {"block",
+       {u"lc3", u"BL 1 2 door"},
+       {{8, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntBlk[0].px, 1.0);
          EXPECT_EQ(d.EntBlk[0].py, 2.0);
          EXPECT_EQ(d.EntBlk[0].nam, u"door");
          EXPECT_EQ(d.EntBlk[0].att.Col, 3);
        }},
-      {"block name with blanks", {u"BL 1 2 \"big door"}, {{8, 0}},
+      {"block name with blanks",
+       {u"BL 1 2 \"big door"},
+       {{8, 0}},
        [](TJGdata& d) { EXPECT_EQ(d.EntBlk[0].nam, u"big door"); }},
-      {"sc", {u"lc10 200", u"sc 1 2 3 4 5 6 7 8"}, {{12, 0}},
+      {"sc",
+       {u"lc10 200", u"sc 1 2 3 4 5 6 7 8"},
+       {{12, 0}},
        [](TJGdata& d) {
          const TJwwEntSldC& s = d.EntSldC[0];
          EXPECT_EQ(s.Color, 200);
@@ -676,12 +772,16 @@ TEST(Entities, KindsAndTokenCounts) {
          EXPECT_EQ(s.da, 7.0);
          EXPECT_EQ(s.fl, 8);
        }},
-      {"se", {u"se 1 2 3 4 5 6 7 8"}, {{13, 0}},
+      {"se",
+       {u"se 1 2 3 4 5 6 7 8"},
+       {{13, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntSldE[0].cr, 3.0);
          EXPECT_EQ(d.EntSldE[0].fl, 8);
        }},
-      {"so", {u"lc10 9", u"so 1 2 3 4 5 6 7 0.5"}, {{14, 0}},
+      {"so",
+       {u"lc10 9", u"so 1 2 3 4 5 6 7 0.5"},
+       {{14, 0}},
        [](TJGdata& d) {
          const TJwwEntSldD& s = d.EntSldO[0];
          EXPECT_EQ(s.Color, 9);
@@ -689,20 +789,30 @@ TEST(Entities, KindsAndTokenCounts) {
          EXPECT_EQ(s.da, 7.0);
          EXPECT_EQ(s.ri, 0.5);
        }},
-      {"sg", {u"sg 1 2 3 4 5 6 7 0.5"}, {{15, 0}},
+      {"sg",
+       {u"sg 1 2 3 4 5 6 7 0.5"},
+       {{15, 0}},
        [](TJGdata& d) { EXPECT_EQ(d.EntSldG[0].ri, 0.5); }},
-      {"circular solids need eight values", {u"sc 1 2 3 4 5 6 7", u"se 1", u"so 1 2", u"sg 1 2 3 4 5 6 7"},
-       {}, nullptr},
-      {"coordinate line", {u"1 2 3 4"}, {{1, 0}},
+      {"circular solids need eight values",
+       {u"sc 1 2 3 4 5 6 7", u"se 1", u"so 1 2", u"sg 1 2 3 4 5 6 7"},
+       {},
+       nullptr},
+      {"coordinate line",
+       {u"1 2 3 4"},
+       {{1, 0}},
        [](TJGdata& d) {
          ExpectLine(d.EntLine[0], 1, 2, 3, 4);
          EXPECT_EQ(d.EntLine[0].CrvNo, 0);
          EXPECT_EQ(d.EntLine[0].att, kDefaultAttr);
        }},
-      {"coordinate line of words", {u"a -2.5 1e2 .5"}, {{1, 0}},
+      {"coordinate line of words",
+       {u"a -2.5 1e2 .5"},
+       {{1, 0}},
        [](TJGdata& d) { ExpectLine(d.EntLine[0], 0, -2.5, 100, 0.5); }},
-      {"index keeps the order of reading", {u"1 2 3 4", u"ci 0 0 1", u"5 6 7 8", u"pt 0 0"},
-       {{1, 0}, {2, 0}, {1, 1}, {5, 0}}, nullptr},
+      {"index keeps the order of reading",
+       {u"1 2 3 4", u"ci 0 0 1", u"5 6 7 8", u"pt 0 0"},
+       {{1, 0}, {2, 0}, {1, 1}, {5, 0}},
+       nullptr},
   });
 }
 
@@ -711,7 +821,7 @@ TEST(Entities, TextWordCodes) {
   for (int32_t code = 0; code < 10; ++code) {
     SCOPED_TRACE(code);
     TJGdata d;
-    P::ReadTempLine(d, std::u16string(words[code]) + u" 0 0 1 0 \"a b");
+    P::ReadLine(d, std::u16string(words[code]) + u" 0 0 1 0 \"a b");
     ASSERT_EQ(d.EntTextN, 1);
     EXPECT_EQ(d.EntText[0].no, code);
     EXPECT_EQ(d.EntText[0].st, u"a b");
@@ -736,7 +846,9 @@ TEST(Entities, TextsTakeTheirTextTypeAndRunningState) {
          EXPECT_EQ(t.att.Col, 13);
          EXPECT_EQ(t.fo, u"Arial");
        }},
-      {"default type 1", {u"lc7", u"ch 0 0 1 0 \"t"}, {{4, 0}},
+      {"default type 1",
+       {u"lc7", u"ch 0 0 1 0 \"t"},
+       {{4, 0}},
        [](TJGdata& d) {
          const TJwwEntText& t = d.EntText[0];
          EXPECT_EQ(t.cn, 1);
@@ -744,7 +856,9 @@ TEST(Entities, TextsTakeTheirTextTypeAndRunningState) {
          EXPECT_EQ(t.att.Col, 2);
          EXPECT_EQ(t.fo, u"<ＭＳ ゴシック>");
        }},
-      {"type 0: sizes given directly", {u"cn0 3 3 1 2", u"ch 0 0 1 0 \"t"}, {{4, 0}},
+      {"type 0: sizes given directly",
+       {u"cn0 3 3 1 2", u"ch 0 0 1 0 \"t"},
+       {{4, 0}},
        [](TJGdata& d) {
          const TJwwEntText& t = d.EntText[0];
          EXPECT_EQ(t.cn, 0);
@@ -753,7 +867,9 @@ TEST(Entities, TextsTakeTheirTextTypeAndRunningState) {
          EXPECT_EQ(t.md, 1.0);
          EXPECT_EQ(t.att.Col, 2);
        }},
-      {"type 11 uses the direct sizes too", {u"cn11", u"ch 0 0 1 0 \"t"}, {{4, 0}},
+      {"type 11 uses the direct sizes too",
+       {u"cn11", u"ch 0 0 1 0 \"t"},
+       {{4, 0}},
        [](TJGdata& d) {
          const TJwwEntText& t = d.EntText[0];
          EXPECT_EQ(t.cn, 11);
@@ -763,8 +879,11 @@ TEST(Entities, TextsTakeTheirTextTypeAndRunningState) {
          EXPECT_EQ(t.att.Col, 1);
        }},
       {"layer, type, width and bits from the running state",
-       {u"lg3", u"ly4", u"lt6", u"lw7", u"z2", u"hhp9", u"ch 0 0 1 0 \"t"}, {{4, 0}},
-       [](TJGdata& d) { EXPECT_EQ(d.EntText[0].att, (TJwwEntAttr{9, 3, 4, 2, 6, 7, 2})); }},
+       {u"lg3", u"ly4", u"lt6", u"lw7", u"z2", u"hhp9", u"ch 0 0 1 0 \"t"},
+       {{4, 0}},
+       [](TJGdata& d) {
+         EXPECT_EQ(d.EntText[0].att, (TJwwEntAttr{9, 3, 4, 2, 6, 7, 2}));
+       }},
   });
 }
 
@@ -779,36 +898,67 @@ TEST(Entities, AttributesAndTheResetAfterEachEntity) {
 // Every entity line resets the bits and the point number; the coordinate
 // line too.
 TEST(Entities, EachEntityLineResetsBitsAndPointNumber) {
-  const Lines entities = {u"ci 0 0 1",         u"ci 0 0 1 0 1 0 0", u"ch 0 0 1 0 \"a",
-                          u"pt 0 0",           u"pt 0 0 1 0 1",     u"BL 0 0 b",
-                          u"sl 0 0 1 1",       u"sl 0 0 1 1 2 0",   u"sl 0 0 1 0 1 1 0 1",
-                          u"sc 0 0 1 0 0 0 0 0", u"se 0 0 1 0 0 0 0 0", u"so 0 0 1 0 0 0 0 0",
+  const Lines entities = {u"ci 0 0 1",           u"ci 0 0 1 0 1 0 0",
+                          u"ch 0 0 1 0 \"a",     u"pt 0 0",
+                          u"pt 0 0 1 0 1",       u"BL 0 0 b",
+                          u"sl 0 0 1 1",         u"sl 0 0 1 1 2 0",
+                          u"sl 0 0 1 0 1 1 0 1", u"sc 0 0 1 0 0 0 0 0",
+                          u"se 0 0 1 0 0 0 0 0", u"so 0 0 1 0 0 0 0 0",
                           u"sg 0 0 1 0 0 0 0 0", u"0 0 1 0"};
   for (const std::u16string& e : entities) {
     SCOPED_TRACE(testsupport::ToUtf8(e));
     TJGdata d;
     Read(d, {u"z1", u"z5", u"hhp3", e});
     EXPECT_EQ(d.EntN, 1);
-    EXPECT_EQ(P::Attr(d), 0);
-    EXPECT_EQ(P::IPNo(d), 0);
+    EXPECT_EQ(P::W(d).Attr, 0);
+    EXPECT_EQ(P::W(d).IPNo, 0);
     TJwwEntAttr first;
     const TJwwEntNo& no = d.EntNo[0];
     switch (no.yn) {
-      case KIND_LINE: first = d.EntLine[0].att; break;
-      case KIND_CIRC: first = d.EntCirc[0].att; break;
-      case KIND_ARC: first = d.EntArc[0].att; break;
-      case KIND_TEXT: first = d.EntText[0].att; break;
-      case KIND_PNT: first = d.EntPnt[0].att; break;
-      case KIND_MARK: first = d.EntMark[0].att; break;
-      case KIND_BLK: first = d.EntBlk[0].att; break;
-      case KIND_SLD2: first = d.EntSld2[0].att; break;
-      case KIND_SLD3: first = d.EntSld3[0].att; break;
-      case KIND_SLD4: first = d.EntSld4[0].att; break;
-      case KIND_SLDC: first = d.EntSldC[0].att; break;
-      case KIND_SLDE: first = d.EntSldE[0].att; break;
-      case KIND_SLDO: first = d.EntSldO[0].att; break;
-      case KIND_SLDG: first = d.EntSldG[0].att; break;
-      default: ADD_FAILURE() << no.yn;
+      case KIND_LINE:
+        first = d.EntLine[0].att;
+        break;
+      case KIND_CIRC:
+        first = d.EntCirc[0].att;
+        break;
+      case KIND_ARC:
+        first = d.EntArc[0].att;
+        break;
+      case KIND_TEXT:
+        first = d.EntText[0].att;
+        break;
+      case KIND_PNT:
+        first = d.EntPnt[0].att;
+        break;
+      case KIND_MARK:
+        first = d.EntMark[0].att;
+        break;
+      case KIND_BLK:
+        first = d.EntBlk[0].att;
+        break;
+      case KIND_SLD2:
+        first = d.EntSld2[0].att;
+        break;
+      case KIND_SLD3:
+        first = d.EntSld3[0].att;
+        break;
+      case KIND_SLD4:
+        first = d.EntSld4[0].att;
+        break;
+      case KIND_SLDC:
+        first = d.EntSldC[0].att;
+        break;
+      case KIND_SLDE:
+        first = d.EntSldE[0].att;
+        break;
+      case KIND_SLDO:
+        first = d.EntSldO[0].att;
+        break;
+      case KIND_SLDG:
+        first = d.EntSldG[0].att;
+        break;
+      default:
+        ADD_FAILURE() << no.yn;
     }
     EXPECT_EQ(first.Attr, 17);
     EXPECT_EQ(first.IPNo, 3);
@@ -849,22 +999,58 @@ TEST(Polylines, GroupsOpenAndClose) {
 
 TEST(Polylines, LinesThatCloseTheGroup) {
   std::vector<TCrvCase> cases;
-  for (const char16_t* closer :
-       {u"lg1", u"ly1", u"lc1", u"lt1", u"lw1", u"cn$X", u"cn1", u"cc1", u"pn1", u"#",
-        u"ci 0 0 1", u"ci 0 0 1 0 1 0 0", u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"a", u"pt 0 0",
-        u"pt 0 0 1 0 1", u"BL 0 0 b", u"sl 0 0 1 1", u"sl 0 0 1 1 2 0", u"sl 0 0 1 0 1 1 0 1",
-        u"sc 0 0 1 0 0 0 0 0", u"se 0 0 1 0 0 0 0 0", u"so 0 0 1 0 0 0 0 0",
-        u"sg 0 0 1 0 0 0 0 0"})
+  for (const char16_t* closer : {u"lg1",
+                                 u"ly1",
+                                 u"lc1",
+                                 u"lt1",
+                                 u"lw1",
+                                 u"cn$X",
+                                 u"cn1",
+                                 u"cc1",
+                                 u"pn1",
+                                 u"#",
+                                 u"ci 0 0 1",
+                                 u"ci 0 0 1 0 1 0 0",
+                                 u"ch 0 0 1 0 \"a",
+                                 u"cs 0 0 1 0 \"a",
+                                 u"pt 0 0",
+                                 u"pt 0 0 1 0 1",
+                                 u"BL 0 0 b",
+                                 u"sl 0 0 1 1",
+                                 u"sl 0 0 1 1 2 0",
+                                 u"sl 0 0 1 0 1 1 0 1",
+                                 u"sc 0 0 1 0 0 0 0 0",
+                                 u"se 0 0 1 0 0 0 0 0",
+                                 u"so 0 0 1 0 0 0 0 0",
+                                 u"sg 0 0 1 0 0 0 0 0"})
     cases.push_back({closer, {u"pl", kL, closer, kL}, {1, 0}});
   RunCrvCases(cases);
 }
 
 TEST(Polylines, LinesThatKeepTheGroupOpen) {
   std::vector<TCrvCase> cases;
-  for (const char16_t* keeper :
-       {u"z1", u"z2", u"z3", u"z4", u"z5", u"hp1 0 0", u"hhp1", u"hk 1", u"hs 1",
-        u"hzs 1 2", u"hcw 1 2 3 4 5 6 7 8 9 10", u"bz", u"hn 1 2 3 4", u"hrgb 1 2 3 4 5 6 7 8",
-        u"lgnA", u"lynB", u"file=x", u"foo", u"1 2 3", u"", u"\"", kL.c_str()})
+  for (const char16_t* keeper : {u"z1",
+                                 u"z2",
+                                 u"z3",
+                                 u"z4",
+                                 u"z5",
+                                 u"hp1 0 0",
+                                 u"hhp1",
+                                 u"hk 1",
+                                 u"hs 1",
+                                 u"hzs 1 2",
+                                 u"hcw 1 2 3 4 5 6 7 8 9 10",
+                                 u"bz",
+                                 u"hn 1 2 3 4",
+                                 u"hrgb 1 2 3 4 5 6 7 8",
+                                 u"lgnA",
+                                 u"lynB",
+                                 u"file=x",
+                                 u"foo",
+                                 u"1 2 3",
+                                 u"",
+                                 u"\"",
+                                 kL.c_str()})
     cases.push_back({keeper, {u"pl", kL, keeper, kL}, {}});
   for (TCrvCase& c : cases) c.crv.assign(c.lines[2] == kL ? 3 : 2, 1);
   RunCrvCases(cases);
@@ -883,7 +1069,9 @@ TEST(Polylines, BitsInsideAGroup) {
 
 TEST(Dimensions, Building) {
   RunEntCases({
-      {"msg, line, cs", {u"msg", u"0 0 100 0", u"cs 50 5 1 0 \"100"}, {{7, 0}},
+      {"msg, line, cs",
+       {u"msg", u"0 0 100 0", u"cs 50 5 1 0 \"100"},
+       {{7, 0}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntLineN, 0);
          EXPECT_EQ(d.EntTextN, 0);
@@ -899,11 +1087,15 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(m.txt.cn, 1);
          EXPECT_EQ(m.txt.mw, 3.0);
          EXPECT_EQ(m.txt.att.Col, 2);
-         EXPECT_FALSE(P::DimFl(d));
+         EXPECT_FALSE(P::W(d).DimFl);
        }},
-      {"the last coordinate line counts", {u"msg", u"0 0 1 0", u"0 0 7 0", u"cs 0 0 1 0 \"7"}, {{7, 0}},
+      {"the last coordinate line counts",
+       {u"msg", u"0 0 1 0", u"0 0 7 0", u"cs 0 0 1 0 \"7"},
+       {{7, 0}},
        [](TJGdata& d) { ExpectLine(d.EntDim[0].lin, 0, 0, 7, 0); }},
-      {"cs without a coordinate line takes the start values", {u"msg", u"cs 0 0 1 0 \"x"}, {{7, 0}},
+      {"cs without a coordinate line takes the start values",
+       {u"msg", u"cs 0 0 1 0 \"x"},
+       {{7, 0}},
        [](TJGdata& d) {
          ExpectLine(d.EntDim[0].lin, 0, 0, 1, 0);
          EXPECT_EQ(d.EntDim[0].lin.att, kDefaultAttr);
@@ -917,19 +1109,24 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(d.EntDim[1].att.Col, 6);
        }},
       {"another text word: a text, and the dimension ends",
-       {u"msg", kL, u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"b"}, {{4, 0}, {4, 1}},
+       {u"msg", kL, u"ch 0 0 1 0 \"a", u"cs 0 0 1 0 \"b"},
+       {{4, 0}, {4, 1}},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntText[0].no, 0);
          EXPECT_EQ(d.EntText[1].no, 2);
        }},
       {"# ends it", {u"msg", kL, u"#", u"cs 0 0 1 0 \"b"}, {{4, 0}}, nullptr},
       {"pl ends it", {u"msg", kL, u"pl", u"cs 0 0 1 0 \"b"}, {{4, 0}}, nullptr},
-      {"another entity ends it", {u"msg", kL, u"ci 0 0 1", u"cs 0 0 1 0 \"b"}, {{2, 0}, {4, 0}},
+      {"another entity ends it",
+       {u"msg", kL, u"ci 0 0 1", u"cs 0 0 1 0 \"b"},
+       {{2, 0}, {4, 0}},
        nullptr},
       {"a further msg and indicated points leave it going",
-       {u"msg", kL, u"msg", u"hp1 2 3", u"hhp4", u"cs 0 0 1 0 \"b"}, {{7, 0}},
+       {u"msg", kL, u"msg", u"hp1 2 3", u"hhp4", u"cs 0 0 1 0 \"b"},
+       {{7, 0}},
        [](TJGdata& d) { EXPECT_EQ(d.EntDim[0].att.IPNo, 4); }},
-      {"dimension inside a polyline group", {u"pl", kL, u"msg", u"0 0 3 0", u"cs 0 0 1 0 \"3"},
+      {"dimension inside a polyline group",
+       {u"pl", kL, u"msg", u"0 0 3 0", u"cs 0 0 1 0 \"3"},
        {{1, 0}, {7, 0}},
        [](TJGdata& d) { EXPECT_EQ(d.EntLine[0].CrvNo, 1); }},
       {"three independent attribute records",
@@ -940,17 +1137,18 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(m.lin.att, (TJwwEntAttr{0, 0, 0, 3, 1, 0, 1}));
          EXPECT_EQ(m.att, (TJwwEntAttr{6, 2, 0, 4, 1, 0, 2}));
          EXPECT_EQ(m.txt.att, (TJwwEntAttr{6, 2, 0, 2, 1, 0, 2}));
-         EXPECT_EQ(P::Attr(d), 0);
-         EXPECT_EQ(P::IPNo(d), 0);
+         EXPECT_EQ(P::W(d).Attr, 0);
+         EXPECT_EQ(P::W(d).IPNo, 0);
        }},
       {"the coordinate line fills EntSunLine and resets the bits",
-       {u"msg", u"z1", u"hhp2", u"1 2 3 4"}, {},
+       {u"msg", u"z1", u"hhp2", u"1 2 3 4"},
+       {},
        [](TJGdata& d) {
          EXPECT_EQ(d.EntSunLine.att, (TJwwEntAttr{2, 0, 0, 1, 1, 0, 1}));
          ExpectLine(d.EntSunLine, 1, 2, 3, 4);
-         EXPECT_EQ(P::Attr(d), 0);
-         EXPECT_EQ(P::IPNo(d), 0);
-         EXPECT_TRUE(P::DimFl(d));
+         EXPECT_EQ(P::W(d).Attr, 0);
+         EXPECT_EQ(P::W(d).IPNo, 0);
+         EXPECT_TRUE(P::W(d).DimFl);
        }},
   });
 }
@@ -960,7 +1158,7 @@ TEST(Dimensions, Building) {
 struct TSlCase {
   const char* label;
   std::u16string line;
-  int32_t kind;               // 0: nothing appended
+  int32_t kind;                 // 0: nothing appended
   std::vector<double> corners;  // x1 y1 x2 y2 ...
 };
 
@@ -982,13 +1180,15 @@ std::vector<double> CornersOf(const TJGdata& d, int32_t kind) {
 }
 
 int32_t SolidColor(const TJGdata& d, int32_t kind) {
-  return kind == KIND_SLD2 ? d.EntSld2[0].Color
-         : kind == KIND_SLD3 ? d.EntSld3[0].Color : d.EntSld4[0].Color;
+  return kind == KIND_SLD2   ? d.EntSld2[0].Color
+         : kind == KIND_SLD3 ? d.EntSld3[0].Color
+                             : d.EntSld4[0].Color;
 }
 
 int32_t SolidCol(const TJGdata& d, int32_t kind) {
-  return kind == KIND_SLD2 ? d.EntSld2[0].att.Col
-         : kind == KIND_SLD3 ? d.EntSld3[0].att.Col : d.EntSld4[0].att.Col;
+  return kind == KIND_SLD2   ? d.EntSld2[0].att.Col
+         : kind == KIND_SLD3 ? d.EntSld3[0].att.Col
+                             : d.EntSld4[0].att.Col;
 }
 
 void RunSlCases(const std::vector<TSlCase>& cases) {
@@ -1038,7 +1238,9 @@ TEST(Solids, CoincidenceWithin1e12) {
       {"x differs by 1e-13", u"sl 0 0 1e-13 0 5 6", 9, {0, 0, 5, 6}},
       {"x differs by 1e-12", u"sl 0 0 1e-12 0 5 6", 9, {0, 0, 5, 6}},
       {"x differs by -1e-12", u"sl 0 0 -1e-12 0 5 6", 9, {0, 0, 5, 6}},
-      {"x differs by just over 1e-12", u"sl 0 0 1.0000000000000002e-12 0 5 6", 10,
+      {"x differs by just over 1e-12",
+       u"sl 0 0 1.0000000000000002e-12 0 5 6",
+       10,
        {0, 0, 1.0000000000000002e-12, 0, 5, 6}},
       {"x differs by 1e-11", u"sl 0 0 1e-11 0 5 6", 10, {0, 0, 1e-11, 0, 5, 6}},
       {"y differs by 1e-13", u"sl 0 0 0 1e-13 5 6", 9, {0, 0, 5, 6}},
@@ -1052,7 +1254,7 @@ TEST(Solids, CoincidenceWithin1e12) {
 TEST(Solids, NaNNeverCoincides) {
   const double big = StrToFloatZ(u"1e400");
   TJGdata d;
-  P::ReadTempLine(d, u"sl 1e400 0 1e400 0 5 6");
+  P::ReadLine(d, u"sl 1e400 0 1e400 0 5 6");
   ASSERT_EQ(d.EntN, 1);
   EXPECT_EQ(d.EntNo[0].yn, std::isinf(big) ? KIND_SLD3 : KIND_SLD2);
 }
@@ -1067,27 +1269,19 @@ TEST(IndicatedPoints, HpLines) {
     int32_t sta;
   };
   const Row rows[] = {
-      {u"hp3ln 10 20", 3, 10, 20, 2},
-      {u"hp12 5 5", 12, 5, 5, 0},
-      {u"hp5ch 1 2", 5, 1, 2, 4},
-      {u"hp5ci 1 2", 5, 1, 2, 3},
-      {u"hp5- 1 2", 5, 1, 2, 1},
-      {u"hp99 -1 2.5", 99, -1, 2.5, 0},
-      {u"hp1 1 2", 1, 1, 2, 0},
-      {u"hp7ci- 1 2", 7, 1, 2, 3},  // "ci" is looked for before "-"
-      {u"hp3 1 2 3", 3, 1, 2, 0},   // four tokens: still "hp"
-      {u"hp7-ch 1 2", 0, 0, 0, 0},  // number text "7-"
-      {u"hp0 1 1", 0, 0, 0, 0},
-      {u"hp100 1 1", 0, 0, 0, 0},
-      {u"hp 1 1", 0, 0, 0, 0},
-      {u"hpx 1 1", 0, 0, 0, 0},
-      {u"hp3 1", 0, 0, 0, 0},
+      {u"hp3ln 10 20", 3, 10, 20, 2}, {u"hp12 5 5", 12, 5, 5, 0},  {u"hp5ch 1 2", 5, 1, 2, 4},
+      {u"hp5ci 1 2", 5, 1, 2, 3},     {u"hp5- 1 2", 5, 1, 2, 1},   {u"hp99 -1 2.5", 99, -1, 2.5, 0},
+      {u"hp1 1 2", 1, 1, 2, 0},       {u"hp7ci- 1 2", 7, 1, 2, 3},  // "ci" is looked for before "-"
+      {u"hp3 1 2 3", 3, 1, 2, 0},                                   // four tokens: still "hp"
+      {u"hp7-ch 1 2", 0, 0, 0, 0},                                  // number text "7-"
+      {u"hp0 1 1", 0, 0, 0, 0},       {u"hp100 1 1", 0, 0, 0, 0},  {u"hp 1 1", 0, 0, 0, 0},
+      {u"hpx 1 1", 0, 0, 0, 0},       {u"hp3 1", 0, 0, 0, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.line));
     TJGdata d;
     const TSnapshot before = Snap(d);
-    P::ReadTempLine(d, r.line);
+    P::ReadLine(d, r.line);
     EXPECT_EQ(d.EntN, 0);
     if (r.k == 0) {
       EXPECT_EQ(Snap(d).nums, before.nums);
@@ -1119,16 +1313,16 @@ TEST(IndicatedPoints, HhpLines) {
     int32_t ipno;
   };
   const Row rows[] = {
-      {u"hhp7ci", 7}, {u"hhp7", 7},     {u"hhp12ch", 12}, {u"hhp5ln", 5},
-      {u"hhp", 0},    {u"hhpx", 0},     {u"hhp7-", 0},    {u"hhp3 1 2", 3},
-      {u"hhp3 1 2 3", 3},  // four tokens: still "hhp"
+      {u"hhp7ci", 7}, {u"hhp7", 7},  {u"hhp12ch", 12}, {u"hhp5ln", 5},     {u"hhp", 0},
+      {u"hhpx", 0},   {u"hhp7-", 0}, {u"hhp3 1 2", 3}, {u"hhp3 1 2 3", 3},  // four tokens: still
+                                                                            // "hhp"
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.line));
     TJGdata d;
-    P::IPNo(d) = 99;
-    P::ReadTempLine(d, r.line);
-    EXPECT_EQ(P::IPNo(d), r.ipno);
+    P::W(d).IPNo = 99;
+    P::ReadLine(d, r.line);
+    EXPECT_EQ(P::W(d).IPNo, r.ipno);
     EXPECT_EQ(d.EntN, 0);
   }
 }
@@ -1207,10 +1401,12 @@ TEST(Loading, LineBreaksAndNul) {
        [](TJGdata& d) {
          EXPECT_EQ(d.Jikukaku, 2.5);
          ASSERT_EQ(IndexOf(d), (Kinds{{2, 0}}));
-         EXPECT_EQ(P::Col(d), 0);  // "lc" cut before its value
+         EXPECT_EQ(P::W(d).Col, 0);  // "lc" cut before its value
        }},
       {"utf16le_nul.txt", false,
-       [](TJGdata& d) { EXPECT_EQ(IndexOf(d), (Kinds{{2, 0}})); }},
+       [](TJGdata& d) {
+         EXPECT_EQ(IndexOf(d), (Kinds{{2, 0}}));
+       }},
       {"mark_only.txt", true, [](TJGdata& d) { EXPECT_EQ(d.EntN, 0); }},
       {"empty.txt", false, [](TJGdata& d) { EXPECT_EQ(d.EntN, 0); }},
       {"bad_utf8.txt", true,
@@ -1237,8 +1433,8 @@ TEST(Loading, LineBreaksAndNul) {
 
 TEST(Loading, MissingFileOrDirectoryReadsNothing) {
   testsupport::TempDir dir;
-  for (const std::u16string& fn : {dir.file16("JWC_TEMP.TXT"), testsupport::FromUtf8(dir.path()),
-                                   std::u16string()}) {
+  for (const std::u16string& fn :
+       {dir.file16("JWC_TEMP.TXT"), testsupport::FromUtf8(dir.path()), std::u16string()}) {
     TJGdata d;
     d.MojiCode = true;
     const TSnapshot before = Snap(d);
@@ -1297,13 +1493,13 @@ TEST(Loading, MemoryThatRunsOutAnywhereReadsNothing) {
   testsupport::TempDir dir;
   const std::string file = dir.file("JWC_TEMP.TXT");
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  testsupport::WriteBytes(file, testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/e2e/selection.cp932.in") +
-                                  "cn$" + std::string(300, 'F') + "\r\nch 0 0 1 0 \"" +
-                                  std::string(300, 'x') + "\r\n");
+  testsupport::WriteBytes(
+      file, testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/e2e/selection.cp932.in") + "cn$" +
+                std::string(300, 'F') + "\r\nch 0 0 1 0 \"" + std::string(300, 'x') + "\r\n");
   const auto prepared = [] {
     auto d = std::make_unique<TJGdata>();
     d->A_Line(0, 0, 1, 1);
-    P::ReadTempLine(*d, u"lc5");
+    P::ReadLine(*d, u"lc5");
     return d;
   };
   const auto entities = [](const TJGdata& d) {
@@ -1341,7 +1537,7 @@ TEST(Loading, MemoryThatRunsOutAnywhereReadsNothing) {
 
 TEST(Loading, ComesOnTopOfWhatTheModelHolds) {
   TJGdata d;
-  P::ReadTempLine(d, u"lc5");
+  P::ReadLine(d, u"lc5");
   ASSERT_TRUE(d.OpenTempFile(Fixture("cp932.txt")));
   EXPECT_EQ(d.CurCol, 5);  // the file's lc3 is no longer the first
   ASSERT_TRUE(d.OpenTempFile(Fixture("cp932.txt")));

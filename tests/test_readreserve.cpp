@@ -29,11 +29,11 @@ std::vector<const void*> Storage(const TJGdata& d) {
 // Reserves for body, then reads its lines one by one; true when EntNo and
 // the arrays kept their storage throughout.
 bool ReadsInPlace(TJGdata& d, const std::string& body) {
-  P::ReserveForLines(d, body);
+  ReserveForLines(d, body);
   const std::vector<const void*> before = Storage(d);
   bool stayed = true;
   ForEachLine(std::string_view(body), [&](std::string_view line) {
-    P::ReadTempLine(d, testsupport::FromUtf8(std::string(line)));
+    P::ReadLine(d, testsupport::FromUtf8(std::string(line)));
     stayed = stayed && Storage(d) == before;
   });
   return stayed;

@@ -75,16 +75,15 @@ const InPlaceCase kInPlaceCases[] = {
     {"longer", kOld, kLong, std::string::npos, 0, 0, WriteResult::Written, kLong},
     {"cut by a full disk", kOld, kLong, 40, 0, 0, WriteResult::Untouched, kOld},
     // The old tail beyond the answer goes back too, not zeros.
-    {"shorter, then the sync fails", kOld, kShort, std::string::npos, 1, 0,
-     WriteResult::Untouched, kOld},
+    {"shorter, then the sync fails", kOld, kShort, std::string::npos, 1, 0, WriteResult::Untouched,
+     kOld},
     {"shorter, the sync after the cut fails", kOld, kShort, std::string::npos, 2, 0,
      WriteResult::Untouched, kOld},
     // All the old bytes are back and the file has its old length: a failing
     // cut to that length changes nothing, so the file counts as put back.
     {"answer stopped at the old length, the cut back fails", kOld, kLong, kOld.size(), 0, 1,
      WriteResult::Untouched, kOld},
-    {"longer, the sync fails", kOld, kLong, std::string::npos, 1, 0, WriteResult::Untouched,
-     kOld},
+    {"longer, the sync fails", kOld, kLong, std::string::npos, 1, 0, WriteResult::Untouched, kOld},
     // Nothing can be put back: the caller must not leave this to the host.
     {"longer, the sync fails, then the cut back fails", kOld, kLong, std::string::npos, 1, 1,
      WriteResult::Cut, kLong},
@@ -164,19 +163,23 @@ std::vector<DecisionCase> DecisionCases() {
   };
   return {
       {"replaced", MemoryFolder{}, WriteResult::Written, kLong},
-      {"created", folder([](auto& f) { f.target = Target::Missing; f.file.reset(); }),
+      {"created", folder([](auto& f) {
+         f.target = Target::Missing;
+         f.file.reset();
+       }),
        WriteResult::Written, kLong},
       {"a read-only file, or no regular file",
        folder([](auto& f) { f.target = Target::Untouchable; }), WriteResult::Untouched, kOld},
-      {"names taken, others tried", folder([](auto& f) { f.creates = {Step::Taken, Step::Taken}; }),
+      {"names taken, others tried", folder([](auto& f) {
+         f.creates = {Step::Taken, Step::Taken};
+       }),
        WriteResult::Written, kLong},
       // No room, no inode, an error: in place would not be safe.
       {"the new file fails", folder([](auto& f) { f.creates = {Step::Failed}; }),
        WriteResult::Untouched, kOld},
       {"the folder refuses the new file: in place",
        folder([](auto& f) { f.creates = {Step::Refused}; }), WriteResult::Written, kLong},
-      {"the folder refuses the new file, and there is none to write",
-       folder([](auto& f) {
+      {"the folder refuses the new file, and there is none to write", folder([](auto& f) {
          f.target = Target::Missing;
          f.file.reset();
          f.creates = {Step::Refused};
@@ -186,15 +189,13 @@ std::vector<DecisionCase> DecisionCases() {
        folder([](auto& f) { f.finalMove = Step::Refused; }), WriteResult::Written, kLong, true},
       {"the move fails", folder([](auto& f) { f.finalMove = Step::Failed; }),
        WriteResult::Untouched, kOld, true},
-      {"in place, put back",
-       folder([](auto& f) {
+      {"in place, put back", folder([](auto& f) {
          f.creates = {Step::Refused};
          f.failFlush = 1;
        }),
        WriteResult::Untouched, kOld},
       // Only a file that could not be put back is deleted.
-      {"in place, not put back: deleted",
-       folder([](auto& f) {
+      {"in place, not put back: deleted", folder([](auto& f) {
          f.creates = {Step::Refused};
          f.failFlush = 1;
          f.failSetSize = 1;

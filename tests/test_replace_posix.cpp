@@ -121,8 +121,15 @@ class Home {
   // drive Z:, and strace matches that spelling as it is given.
   std::vector<std::string> WinePaths() const {
     const std::string drive = std::string(std::getenv("WINEPREFIX")) + "/dosdevices/z:";
-    return {"--quiet=path-resolution", "-P", dir_, "-P", drive + dir_, "-P", Temp(),
-            "-P", drive + Temp()};
+    return {"--quiet=path-resolution",
+            "-P",
+            dir_,
+            "-P",
+            drive + dir_,
+            "-P",
+            Temp(),
+            "-P",
+            drive + Temp()};
   }
 
  private:
@@ -252,9 +259,9 @@ struct KillPoint {
 
 std::vector<std::string> KilledSyscalls() {
   if (UnderWine()) return {"openat"};
-  return {"openat", "pwrite64", "write",  "fdatasync", "fsync",   "fchmod", "fchown",
-          "fsetxattr", "flock", "rename", "renameat", "renameat2", "unlink", "unlinkat",
-          "linkat", "ftruncate", "close"};
+  return {"openat", "pwrite64",  "write",  "fdatasync", "fsync",    "fchmod",
+          "fchown", "fsetxattr", "flock",  "rename",    "renameat", "renameat2",
+          "unlink", "unlinkat",  "linkat", "ftruncate", "close"};
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -521,7 +528,8 @@ const FolderCase kFolderCases[] = {
     {"no free inode: no answer", Stage::NoInode, {}, After::Selection, true},
     {"no free inode, killed at the cut", Stage::NoInode, kKilledAtTheCut, After::Selection},
     // Where nothing was changed, nothing is deleted.
-    {"no free inode, the write and the cut back fail", Stage::NoInode,
+    {"no free inode, the write and the cut back fail",
+     Stage::NoInode,
      {"-e", "inject=pwrite64:error=ENOSPC:when=1", "-e", "inject=ftruncate:error=EIO"},
      After::Selection},
     {"folder path at the length limit", Stage::LongPath, {}, After::Replaced},
@@ -531,8 +539,10 @@ const FolderCase kFolderCases[] = {
     {"link, killed at the cut", Stage::Link, kKilledAtTheCut, After::Replaced},
     {"immutable folder: in place", Stage::Immutable, {}, After::InPlace, true},
     // The selection's tail goes back too.
-    {"read-only folder, the sync fails", Stage::ReadOnly,
-     {"-e", "inject=fdatasync:error=EIO:when=1"}, After::Selection},
+    {"read-only folder, the sync fails",
+     Stage::ReadOnly,
+     {"-e", "inject=fdatasync:error=EIO:when=1"},
+     After::Selection},
     {"sticky folder, another user's file: in place", Stage::StickyOthers, {}, After::InPlace},
 };
 
@@ -602,9 +612,9 @@ class StagedFolder {
       case Stage::StickyOthers:
         if (!root) return "the run as another user needs root";
         home_.emplace(top_.path());
-        fs::permissions(home_->Temp(), fs::perms::all & ~(fs::perms::owner_exec |
-                                                          fs::perms::group_exec |
-                                                          fs::perms::others_exec));
+        fs::permissions(home_->Temp(),
+                        fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                           fs::perms::others_exec));
         fs::permissions(top_.path(), stage_ == Stage::ReadOnly
                                          ? fs::perms::owner_all | fs::perms::group_read |
                                                fs::perms::group_exec | fs::perms::others_read |

@@ -11,6 +11,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/KindOutput.h"
 #include "tests/support/Bom.h"
 #include "tests/support/FormRig.h"
 #include "tests/support/HostSelection.h"
@@ -41,8 +42,7 @@ const RoundTrip kCases[] = {
 };
 
 std::string Fixture(const char* name) {
-  return testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/roundtrip/" +
-                                name);
+  return testsupport::ReadBytes(std::string(FIXTURE_DIR) + "/roundtrip/" + name);
 }
 
 TEST(RoundTrip, ReadWriteBackSave) {
@@ -57,11 +57,9 @@ TEST(RoundTrip, ReadWriteBackSave) {
     testsupport::WriteBytes(rig.TempPath(), input);
     rig.form->FormShow(nullptr);
 
-    EXPECT_EQ(testsupport::ReadBytes(rig.TempPath()),
-              Fixture(c.expected));
+    EXPECT_EQ(testsupport::ReadBytes(rig.TempPath()), Fixture(c.expected));
   }
 }
-
 
 // --- every entity comes back as it was -----------------------------------------
 //
@@ -113,20 +111,21 @@ int32_t TextTypeCarried(int32_t cn) { return 1 <= cn && cn <= 10 ? cn : 0; }
 template <class Kind>
 typename Kind::Record Carried(typename Kind::Record r, const std::map<int32_t, int32_t>& order) {
   using kinds::TPen;
+  constexpr TPen kPen = kinds::TOutput<Kind>::kPen;
   r.att.IPNo = 0;
   if constexpr (Kind::kCode == KIND_LINE) {
     if (r.CrvNo > 0) r.CrvNo = order.at(r.CrvNo);
-  } else if constexpr (Kind::kPen == TPen::Text) {
+  } else if constexpr (kPen == TPen::Text) {
     r.att.Ltp = r.att.Wid = 0;
     r.cn = TextTypeCarried(r.cn);
-  } else if constexpr (Kind::kPen == TPen::Point) {
+  } else if constexpr (kPen == TPen::Point) {
     r.att.Ltp = 0;
-  } else if constexpr (Kind::kPen == TPen::Dim) {
+  } else if constexpr (kPen == TPen::Dim) {
     r.lin.att.IPNo = r.txt.att.IPNo = 0;
     r.txt.cn = TextTypeCarried(r.txt.cn);
-  } else if constexpr (Kind::kPen == TPen::Solid || Kind::kPen == TPen::SolidW) {
+  } else if constexpr (kPen == TPen::Solid || kPen == TPen::SolidW) {
     r.att.Ltp = 0;
-    if (Kind::kPen == TPen::Solid) r.att.Wid = 0;
+    if (kPen == TPen::Solid) r.att.Wid = 0;
     if (r.att.Col != 10) r.Color = 0;
   }
   return r;

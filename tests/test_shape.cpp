@@ -29,9 +29,17 @@ const double kAbove = std::nextafter(1e-10, 1.0);
 const double kBelow = std::nextafter(1e-10, 0.0);
 
 // The probe values, in the order of the expectation strings below.
-const std::array<double, 9> kValues{kNaN, kInf, -kInf, kTol, -kTol, kAbove, kBelow, -kAbove, -kBelow};
-const std::array<const char*, 9> kValueNames{"NaN", "+inf", "-inf", "1e-10", "-1e-10", "next above 1e-10",
-                                             "next below 1e-10", "-(next above)", "-(next below)"};
+const std::array<double, 9> kValues{kNaN,   kInf,   -kInf,   kTol,   -kTol,
+                                    kAbove, kBelow, -kAbove, -kBelow};
+const std::array<const char*, 9> kValueNames{"NaN",
+                                             "+inf",
+                                             "-inf",
+                                             "1e-10",
+                                             "-1e-10",
+                                             "next above 1e-10",
+                                             "next below 1e-10",
+                                             "-(next above)",
+                                             "-(next below)"};
 
 // One character per probe value: 'y' written or added, '-' not.
 // v > 1e-10, no absolute value (a radius, an inner radius).
@@ -155,9 +163,11 @@ TEST(Shape, NaNFlatnessInTheModelIsNotWrittenBack) {
   const Lines out = Out(d);
   for (const std::string& line : out) {
     const std::string word = line.substr(0, line.find(' '));
-    EXPECT_TRUE(word != "ci" && word != "sc" && word != "se" && word != "so" && word != "sg") << line;
+    EXPECT_TRUE(word != "ci" && word != "sc" && word != "se" && word != "so" && word != "sg")
+        << line;
   }
-  EXPECT_TRUE(std::find(out.begin(), out.end(), "0 0 1 0") != out.end()) << testing::PrintToString(out);
+  EXPECT_TRUE(std::find(out.begin(), out.end(), "0 0 1 0") != out.end())
+      << testing::PrintToString(out);
 }
 
 // The values put into range: only a scale or flatness within ±1e-10 becomes

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -35,20 +35,32 @@ const DecodeCase kDecodeCases[] = {
     {"\xEF\xBB\xBF"sv, TextEncoding::Utf8, u""},
     {"\xEF\xBB\xBFhk 2.5\r\n"sv, TextEncoding::Utf8, u"hk 2.5\r\n"},
     {"\xEF\xBB\xBF\xE7\xB7\x9A\xE8\x89\xB2"sv, TextEncoding::Utf8, u"\u7DDA\u8272"},
-    {"\xEF\xBB\xBF\xEF\xBB\xBF" "a"sv, TextEncoding::Utf8, u"\uFEFFa"},  // only the first is the mark
+    {"\xEF\xBB\xBF\xEF\xBB\xBF"
+     "a"sv,
+     TextEncoding::Utf8, u"\uFEFFa"},  // only the first is the mark
     {"\xEF\xBB\xBF\xFF\xFE"sv, TextEncoding::Utf8, u"\uFFFD\uFFFD"},
-    {"\xEF\xBB\xBF" "ab\0cd"sv, TextEncoding::Utf8, u"ab"},
+    {"\xEF\xBB\xBF"
+     "ab\0cd"sv,
+     TextEncoding::Utf8, u"ab"},
     // UTF-16 little-endian mark.
     {"\xFF\xFE"sv, TextEncoding::Utf16LE, u""},
     {"\xFF\xFEh\0k\0"sv, TextEncoding::Utf16LE, u"hk"},
     {"\xFF\xFE\xDA\x7D\x72\x82"sv, TextEncoding::Utf16LE, u"\u7DDA\u8272"},
     {"\xFF\xFE\x3D\xD8\x00\xDE"sv, TextEncoding::Utf16LE, u"\U0001F600"},
-    {"\xFF\xFE\x3D\xD8"sv, TextEncoding::Utf16LE, u"\uFFFD"},            // lone high at the end
-    {"\xFF\xFE\x3D\xD8" "a\0"sv, TextEncoding::Utf16LE, u"\uFFFDa"},      // high, then no low
-    {"\xFF\xFE\x00\xDE" "a\0"sv, TextEncoding::Utf16LE, u"\uFFFDa"},      // lone low
+    {"\xFF\xFE\x3D\xD8"sv, TextEncoding::Utf16LE, u"\uFFFD"},  // lone high at the end
+    {"\xFF\xFE\x3D\xD8"
+     "a\0"sv,
+     TextEncoding::Utf16LE, u"\uFFFDa"},  // high, then no low
+    {"\xFF\xFE\x00\xDE"
+     "a\0"sv,
+     TextEncoding::Utf16LE, u"\uFFFDa"},                                     // lone low
     {"\xFF\xFE\x00\xDE\x3D\xD8"sv, TextEncoding::Utf16LE, u"\uFFFD\uFFFD"},  // low before high
-    {"\xFF\xFE" "a\0b"sv, TextEncoding::Utf16LE, u"a\uFFFD"},             // odd final byte
-    {"\xFF\xFE" "a\0\0\0b\0"sv, TextEncoding::Utf16LE, u"a"},             // NUL ends the text
+    {"\xFF\xFE"
+     "a\0b"sv,
+     TextEncoding::Utf16LE, u"a\uFFFD"},  // odd final byte
+    {"\xFF\xFE"
+     "a\0\0\0b\0"sv,
+     TextEncoding::Utf16LE, u"a"},  // NUL ends the text
     {"\xFF\xFE\xFE\xFF"sv, TextEncoding::Utf16LE, u"\uFFFE"},
     // UTF-16 big-endian mark.
     {"\xFE\xFF"sv, TextEncoding::Utf16BE, u""},
@@ -114,7 +126,7 @@ const Utf8Case kUtf8Cases[] = {
      u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
     {"\x80"sv, u"\uFFFD"},
     {"\xBF\xBF"sv, u"\uFFFD\uFFFD"},
-    {"\xC0\xAF"sv, u"\uFFFD\uFFFD"},            // overlong, C0 starts nothing
+    {"\xC0\xAF"sv, u"\uFFFD\uFFFD"},  // overlong, C0 starts nothing
     {"\xC1\xBF"sv, u"\uFFFD\uFFFD"},
     {"\xE0\x80\xAF"sv, u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
     {"\xE0\x9F\xBF"sv, u"\uFFFD\uFFFD\uFFFD"},
@@ -124,11 +136,17 @@ const Utf8Case kUtf8Cases[] = {
     {"\xF4\x90\x80\x80"sv, u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
     {"\xF5\x80"sv, u"\uFFFD\uFFFD"},
     {"\xFF"sv, u"\uFFFD"},
-    {"\xE7\xB7"sv, u"\uFFFD"},                  // cut at the end
+    {"\xE7\xB7"sv, u"\uFFFD"},  // cut at the end
     {"\xF0\x9F\x98"sv, u"\uFFFD"},
-    {"\xE1\x80" "A"sv, u"\uFFFDA"},             // the breaking byte is read again
-    {"\xC2" "\xE7\xB7\x9A"sv, u"\uFFFD\u7DDA"},
-    {"\xF0\x9F" "\xF0\x9F\x98\x80"sv, u"\uFFFD\U0001F600"},
+    {"\xE1\x80"
+     "A"sv,
+     u"\uFFFDA"},  // the breaking byte is read again
+    {"\xC2"
+     "\xE7\xB7\x9A"sv,
+     u"\uFFFD\u7DDA"},
+    {"\xF0\x9F"
+     "\xF0\x9F\x98\x80"sv,
+     u"\uFFFD\U0001F600"},
 };
 
 TEST(Utf8ToUtf16, TableOfBytes) {
@@ -165,7 +183,11 @@ const Utf16Case kUtf16Cases[] = {
     {u"\U0001F600", "\xF0\x9F\x98\x80"sv, "\xF0\x9F\x98\x80"sv},
     {u"\U0010FFFF", "\xF4\x8F\xBF\xBF"sv, "\xF4\x8F\xBF\xBF"sv},
     {kLoneHigh, "\xEF\xBF\xBD"sv, "\xED\xA0\x80"sv},
-    {kLoneLowThenA, "\xEF\xBF\xBD" "a"sv, "\xED\xB0\x80" "a"sv},
+    {kLoneLowThenA,
+     "\xEF\xBF\xBD"
+     "a"sv,
+     "\xED\xB0\x80"
+     "a"sv},
     {kHighHighLow, "\xEF\xBF\xBD\xF0\x9F\x98\x80"sv, "\xED\xA0\xBD\xF0\x9F\x98\x80"sv},
     {kLowHigh, "\xEF\xBF\xBD\xEF\xBF\xBD"sv, "\xED\xB8\x80\xED\xA0\xBD"sv},
 };
@@ -257,16 +279,21 @@ const EncodeCase kEncodeCases[] = {
     {{}, false, ""sv},
     {{u"hd", u"", u"lc1"}, true, "\xEF\xBB\xBFhd\r\n\r\nlc1\r\n"sv},
     {{u"hd", u"", u"lc1"}, false, "hd\r\n\r\nlc1\r\n"sv},
-    {{u"ch 0 0 1 0 \"\u7DDA\u8272"}, true, "\xEF\xBB\xBF" "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
+    {{u"ch 0 0 1 0 \"\u7DDA\u8272"},
+     true,
+     "\xEF\xBB\xBF"
+     "ch 0 0 1 0 \"\xE7\xB7\x9A\xE8\x89\xB2\r\n"sv},
     {{u"ch 0 0 1 0 \"\u7DDA\u8272"}, false, "ch 0 0 1 0 \"\x90\xFC\x90\x46\r\n"sv},
     {{u"\U0001F600"}, true, "\xEF\xBB\xBF\xF0\x9F\x98\x80\r\n"sv},
     {{u"\U0001F600"}, false, "?\r\n"sv},
     {{kLoneHigh}, true, "\xEF\xBB\xBF\xEF\xBF\xBD\r\n"sv},
     // A pair split over two lines is two lone surrogates.
     {{std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00})},
-     true, "\xEF\xBB\xBF\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"sv},
+     true,
+     "\xEF\xBB\xBF\xEF\xBF\xBD\r\n\xEF\xBF\xBD\r\n"sv},
     {{std::u16string(1, char16_t{0xD83D}), std::u16string(1, char16_t{0xDE00})},
-     false, "?\r\n?\r\n"sv},
+     false,
+     "?\r\n?\r\n"sv},
     {{u"caf\u00E9"}, false, "caf?\r\n"sv},
 };
 
@@ -279,9 +306,14 @@ TEST(EncodeLines, EveryLineEndsWithCrLf) {
 }
 
 TEST(EncodeLines, ReadsBackAsTheSameLines) {
-  const std::vector<std::u16string> lines = {
-      u"hd", u"lg0", u"ly1", u"lc5", u" 0 0 100 100", u"", u"ch 0 0 1 0 \"\u7DDA\u8272 \uFF71",
-      u"file=C:\\Sorvik\\\u56F3\u9762 1.svd"};
+  const std::vector<std::u16string> lines = {u"hd",
+                                             u"lg0",
+                                             u"ly1",
+                                             u"lc5",
+                                             u" 0 0 100 100",
+                                             u"",
+                                             u"ch 0 0 1 0 \"\u7DDA\u8272 \uFF71",
+                                             u"file=C:\\Sorvik\\\u56F3\u9762 1.svd"};
   for (const bool utf8 : {true, false}) {
     SCOPED_TRACE(utf8);
     const DecodedText d = DecodeText(EncodeLines(lines, utf8));

@@ -18,9 +18,9 @@ constexpr size_t kPiece = kDecodePieceBytes;
 
 std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
   std::vector<std::u16string> lines;
-  size_t mark = 0;
-  enc = DetectEncoding(bytes, mark);
-  ForEachTextPiece(bytes, [&lines](std::u16string_view piece) {
+  const FileText text = FindText(bytes);
+  enc = text.encoding;
+  ForEachTextPiece(text, [&lines](std::u16string_view piece) {
     ForEachLine(piece, [&lines](std::u16string_view l) { lines.emplace_back(l); });
   });
   return lines;
@@ -39,13 +39,12 @@ TEST(TextPieces, PieceEnd) {
     std::string_view body;
     size_t from, want, end;
   } rows[] = {
-      {"ab\ncd\nef"sv, 0, 4, 3},      // just after the last break within want
-      {"ab\ncd\nef"sv, 3, 4, 6},
-      {"ab\ncd\nef"sv, 6, 4, 8},      // the rest fits
-      {"ab\r\ncd"sv, 0, 3, 4},        // a CR keeps its LF
-      {"ab\rcd"sv, 0, 3, 3},          // a lone CR
-      {"abcdef\nxy"sv, 0, 3, 7},      // no break within want: up to the next
-      {"abcdef"sv, 0, 3, 6},          // no break at all
+      {"ab\ncd\nef"sv, 0, 4, 3},  // just after the last break within want
+      {"ab\ncd\nef"sv, 3, 4, 6}, {"ab\ncd\nef"sv, 6, 4, 8},  // the rest fits
+      {"ab\r\ncd"sv, 0, 3, 4},                               // a CR keeps its LF
+      {"ab\rcd"sv, 0, 3, 3},                                 // a lone CR
+      {"abcdef\nxy"sv, 0, 3, 7},                             // no break within want: up to the next
+      {"abcdef"sv, 0, 3, 6},                                 // no break at all
       {"\n\n\n"sv, 0, 2, 2},
   };
   for (const auto& r : rows) {
@@ -64,20 +63,26 @@ TEST(TextPieces, SameLinesAsDecodingWhole) {
       {"lone CR at the piece end", PadTo(kPiece - 1) + "\rhk 1\n"},
       {"CP932 pair across the piece end", PadTo(kPiece - 1) + "\x90\xFC\x90\x46\r\nz1"},
       {"lead byte before the break", PadTo(kPiece - 2) + "\x90\r\n\x90\xFC"},
-      {"trail-like ASCII after a lead", PadTo(kPiece) + "\x90" "A\n"},
+      {"trail-like ASCII after a lead", PadTo(kPiece) + "\x90"
+                                                        "A\n"},
       {"NUL in the second piece", PadTo(kPiece + 10) + "ab\0cd\r\nlc1\r\n"s},
       {"NUL in the first piece", "lc1\r\nab\0cd\r\n"s + PadTo(2 * kPiece)},
       {"lead byte before a NUL", "lc1\r\nab\x90\0cd\r\n"s},
-      {"UTF-8 cut before a NUL", "\xEF\xBB\xBF" "ab\xE7\xB7\0cd\r\n"s},
+      {"UTF-8 cut before a NUL",
+       "\xEF\xBB\xBF"
+       "ab\xE7\xB7\0cd\r\n"s},
       {"a line longer than a piece", "hk 1\r\n" + std::string(3 * kPiece, 'y') + "\r\nlc2"},
       {"UTF-8 across the piece end",
        "\xEF\xBB\xBF" + PadTo(kPiece - 2) + "\xE7\xB7\x9A\xE8\x89\xB2\r\nlc1"},
       {"UTF-8 cut before a break", "\xEF\xBB\xBF" + PadTo(kPiece - 3) + "\xE7\xB7\r\n\xE8"},
-      {"UTF-16 decoded whole", "\xFF\xFE" "a\0\r\0\n\0b\0"s},
+      {"UTF-16 decoded whole",
+       "\xFF\xFE"
+       "a\0\r\0\n\0b\0"s},
       {"only the mark", "\xEF\xBB\xBF"},
       {"empty", ""},
       {"break at the very end", ascii + ascii},
-      {"many pieces", [&] {
+      {"many pieces",
+       [&] {
          std::string s;
          while (s.size() < 5 * kPiece) s += ascii + "ch 1 2 3 4 \"\x90\xFC\r" + "lc3\n";
          return s;

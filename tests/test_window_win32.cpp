@@ -206,8 +206,9 @@ TEST_F(Window, BackgroundColour) {
     ::SendMessageW(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     EXPECT_EQ(::GetPixel(dc, 10, 10), RGB(192, 220, 192));
   }
-  const auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(
-      Panel(kIdPanel1), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Label())));
+  const auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(Panel(kIdPanel1), WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(Label())));
   LOGBRUSH lb{};
   ASSERT_EQ(::GetObjectW(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
   EXPECT_EQ(lb.lbColor, RGB(192, 220, 192));
@@ -360,13 +361,12 @@ class FormRun {
     window_ = window.get();
     const std::u16string exe = dir_.file16("linecolor.exe");
     form_ = std::make_unique<TForm1>(
-        std::move(window),
-        TProcessInfo{[exe] { return exe; },
-                     [params](int n) {
-                       return n >= 1 && static_cast<size_t>(n) <= params.size()
-                                  ? params[static_cast<size_t>(n) - 1]
-                                  : std::u16string();
-                     }});
+        std::move(window), TProcessInfo{[exe] { return exe; },
+                                        [params](int n) {
+                                          return n >= 1 && static_cast<size_t>(n) <= params.size()
+                                                     ? params[static_cast<size_t>(n) - 1]
+                                                     : std::u16string();
+                                        }});
   }
   int Run() { return window_->Run(SW_SHOWNORMAL); }
   TWin32Window& Window() { return *window_; }
@@ -395,7 +395,16 @@ TEST(FormOnWindow, PositionFileRoundTrip) {
       {"left only", "120"sv, kBom + "120\r\n50\r\n"},
       {"not a number", "abc\r\n30\r\n"sv, kBom + "0\r\n30\r\n"},
       {"negative, third line", "-40\r\n30\r\n9\r\n"sv, kBom + "-40\r\n30\r\n"},
-      {"UTF-16", "\xFF\xFE" "2\0" "0\0" "0\0" "\r\0" "\n\0" "7\0" "0\0"sv, kBom + "200\r\n70\r\n"},
+      {"UTF-16",
+       "\xFF\xFE"
+       "2\0"
+       "0\0"
+       "0\0"
+       "\r\0"
+       "\n\0"
+       "7\0"
+       "0\0"sv,
+       kBom + "200\r\n70\r\n"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -459,7 +468,9 @@ bool EscapeProbeThatFails() {
 }
 
 TEST(FormOnWindow, AfterAFailureNoWayOfClosingWritesAnAnswer) {
-  const auto button = [](HWND form, int id) { return ::GetDlgItem(::GetDlgItem(form, kIdPanel2), id); };
+  const auto button = [](HWND form, int id) {
+    return ::GetDlgItem(::GetDlgItem(form, kIdPanel2), id);
+  };
   struct Way {
     const char* name;
     std::function<void(HWND form)> close;

@@ -12,6 +12,7 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
+#include "fields/Escape.h"
 #include "tests/Probe.h"
 #include "tests/support/Support.h"
 
@@ -28,8 +29,7 @@ Lines Out(const TJGdata& d) {
   return out;
 }
 
-TJwwEntAttr Att(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
-                int32_t wid, int32_t attr) {
+TJwwEntAttr Att(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid, int32_t attr) {
   return TJwwEntAttr{0, lgrp, lay, col, ltp, wid, attr};
 }
 
@@ -38,10 +38,8 @@ void Add(TJGdata& d, int32_t yn, std::vector<Rec>& arr, int32_t& n, Rec r) {
   P::AppendEnt(d, yn, arr, n) = std::move(r);
 }
 
-void AddLine(TJGdata& d, TJwwEntAttr at, int32_t crv, double x1, double y1,
-             double x2, double y2) {
-  Add(d, KIND_LINE, d.EntLine, d.EntLineN,
-      TJwwEntLine{at, crv, x1, y1, x2, y2});
+void AddLine(TJGdata& d, TJwwEntAttr at, int32_t crv, double x1, double y1, double x2, double y2) {
+  Add(d, KIND_LINE, d.EntLine, d.EntLineN, TJwwEntLine{at, crv, x1, y1, x2, y2});
 }
 
 void AddPnt(TJGdata& d, TJwwEntAttr at, double x, double y) {
@@ -56,8 +54,7 @@ void AddCirc(TJGdata& d, TJwwEntAttr at, double x, double y, double r) {
 void Line0(TJGdata& d) { AddLine(d, Att(2, 11, 3, 4, 5, 0), 0, 1, 2, 3, 4); }
 void Pnt0(TJGdata& d) { AddPnt(d, Att(2, 11, 9, 4, 7, 0), 3, -4); }
 void Sld2_0(TJGdata& d) {
-  Add(d, KIND_SLD2, d.EntSld2, d.EntSld2N,
-      TJwwEntSld2{Att(2, 11, 3, 1, 6, 0), 255, 0, 0, 1, 1});
+  Add(d, KIND_SLD2, d.EntSld2, d.EntSld2N, TJwwEntSld2{Att(2, 11, 3, 1, 6, 0), 255, 0, 0, 1, 1});
 }
 void Sld3_10(TJGdata& d) {
   Add(d, KIND_SLD3, d.EntSld3, d.EntSld3N,
@@ -104,8 +101,8 @@ void Blk0(TJGdata& d) {
   Add(d, KIND_BLK, d.EntBlk, d.EntBlkN, TJwwEntBlk{Att(2, 11, 3, 1, 0, 1), 1, 1, u"B"});
 }
 
-using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                              int32_t, int32_t, int32_t);
+using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                              int32_t, int32_t);
 constexpr Walk kWalks[] = {&TJGdata::S_EntAll, &TJGdata::S_EntAllp, &TJGdata::S_EntAllKept};
 const char* WalkName(Walk w) {
   if (w == &TJGdata::S_EntAll) return "S_EntAll";
@@ -132,9 +129,7 @@ bool LoggingProbe() {
 // Installs the probe for one test and puts the previous one back.
 class EscScope {
  public:
-  explicit EscScope(EscLog& log) : old_(SetEscProbe(&LoggingProbe)) {
-    gEsc = &log;
-  }
+  explicit EscScope(EscLog& log) : old_(SetEscProbe(&LoggingProbe)) { gEsc = &log; }
   ~EscScope() {
     gEsc = nullptr;
     SetEscProbe(old_);
@@ -147,14 +142,13 @@ class EscScope {
 };
 
 int CountPrefix(const TJGdata& d, const std::u16string& prefix) {
-  return static_cast<int>(std::count_if(
-      d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN,
-      [&](const std::u16string& s) { return s.starts_with(prefix); }));
+  return static_cast<int>(
+      std::count_if(d.t_Mem.begin(), d.t_Mem.begin() + d.t_MemN,
+                    [&](const std::u16string& s) { return s.starts_with(prefix); }));
 }
 
 struct Overrides {
-  int32_t a1 = -1, a2 = -1, a3 = -1, a4 = -1, a5 = -1, a6 = -1, a7 = -1,
-          a8 = 0;
+  int32_t a1 = -1, a2 = -1, a3 = -1, a4 = -1, a5 = -1, a6 = -1, a7 = -1, a8 = 0;
 };
 
 // A fresh object with the model built, width lines on, output state reset.
@@ -186,12 +180,14 @@ const Lines& Expected(Walk walk, const Lines& expected, const Lines& kept) {
 }
 
 const KindCase kKindCases[] = {
-    {"line", [](TJGdata& d) { AddLine(d, Att(2, 11, 3, 4, 5, 1), 0, 1, 2, 3, 4.5); },
+    {"line",
+     [](TJGdata& d) { AddLine(d, Att(2, 11, 3, 4, 5, 1), 0, 1, 2, 3, 4.5); },
      {"lg2", "lyB", "lc3", "lt4", "lw5", "z1", "1 2 3 4.5", "lg0", "ly0"}},
     {"line with a negative curve number",
      [](TJGdata& d) { AddLine(d, Att(2, 11, 3, 4, 5, 1), -3, 1, 2, 3, 4.5); },
      {"lg2", "lyB", "lc3", "lt4", "lw5", "z1", "1 2 3 4.5", "lg0", "ly0"}},
-    {"circle", [](TJGdata& d) { AddCirc(d, Att(2, 11, 7, 2, 0, 0), 10, -5, 2.5); },
+    {"circle",
+     [](TJGdata& d) { AddCirc(d, Att(2, 11, 7, 2, 0, 0), 10, -5, 2.5); },
      {"lg2", "lyB", "lc7", "lt2", "lw0", "ci 10 -5 2.5", "lg0", "ly0"}},
     {"arc",
      [](TJGdata& d) {
@@ -200,9 +196,9 @@ const KindCase kKindCases[] = {
      },
      {"lg2", "lyB", "lc3", "lt4", "lw5", "ci 0 0 10 0 90 0.5 30", "lg0", "ly0"}},
     // No colour, line type or width: the text type carries the colour.
-    {"text", Text0,
-     {"lg2", "lyB", "cn5", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
-      "ly0"}},
+    {"text",
+     Text0,
+     {"lg2", "lyB", "cn5", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
     {"point", Pnt0, {"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0"}},
     {"mark",
      [](TJGdata& d) {
@@ -214,18 +210,19 @@ const KindCase kKindCases[] = {
     // settings from its text; a blank text becomes the line's length.
     // Kept: the line and the value each after their own layer, pen and
     // marks, inside the group.
-    {"dimension", Dim0,
-     {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3",
-      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+    {"dimension",
+     Dim0,
+     {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "msg", "0 0 3 4",
+      "cs 0 1 1 0 \"5", "lg0", "ly0"},
      {"msg", "lg0", "ly0", "lc5", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lc8", "lt8", "lw8",
       "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
-    {"block", Blk0, {"lg0", "ly0"},
+    {"block",
+     Blk0,
+     {"lg0", "ly0"},
      {"lg2", "lyB", "lc3", "lt1", "lw0", "z1", "BL 1 1 B", "lg0", "ly0"}},
-    {"two-point solid", Sld2_0,
-     {"lg2", "lyB", "lc3", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
+    {"two-point solid", Sld2_0, {"lg2", "lyB", "lc3", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
     // Own colour 10: the record's Color through S_SCol; no width command.
-    {"three-point solid", Sld3_10,
-     {"lg2", "lyB", "lc10 65280", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
+    {"three-point solid", Sld3_10, {"lg2", "lyB", "lc10 65280", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
     {"four-point solid",
      [](TJGdata& d) {
        Add(d, KIND_SLD4, d.EntSld4, d.EntSld4N,
@@ -258,7 +255,7 @@ const KindCase kKindCases[] = {
      {"lg2", "lyB", "lc6", "sg 5 5 2 1 0 90 180 0.5", "lg0", "ly0"}},
     {"kind 0, 16, -1 and 99 write nothing",
      [](TJGdata& d) {
-       for (int32_t yn : {0, 16, -1, 99}) P::AddEntNo(d, yn, 0);
+       for (int32_t yn : {0, 16, -1, 99}) AddEntNo(d, yn, 0);
      },
      {"lg0", "ly0"}},
     {"empty model", [](TJGdata&) {}, {"lg0", "ly0"}},
@@ -274,8 +271,7 @@ const KindCase kKindCases[] = {
        AddLine(d, Att(0, 0, 1, 1, 0, 1), 0, 0, 0, 1, 0);
        AddLine(d, Att(0, 0, 1, 1, 0, 3), 0, 1, 0, 2, 0);
      },
-     {"lg0", "ly0", "lc1", "lt1", "lw0", "z1", "0 0 1 0", "z1", "z2",
-      "1 0 2 0"}},
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "z1", "0 0 1 0", "z1", "z2", "1 0 2 0"}},
     {"zero-length line keeps its attributes",
      [](TJGdata& d) { AddLine(d, Att(1, 1, 2, 1, 0, 0), 0, 5, 5, 5, 5); },
      {"lg1", "ly1", "lc2", "lt1", "lw0", "lg0", "ly0"}},
@@ -289,9 +285,9 @@ const KindCase kKindCases[] = {
     {"index entries past the records are skipped",
      [](TJGdata& d) {
        Pnt0(d);
-       P::AddEntNo(d, KIND_PNT, 1);
-       P::AddEntNo(d, KIND_LINE, -1);
-       P::AddEntNo(d, KIND_CIRC, 0);
+       AddEntNo(d, KIND_PNT, 1);
+       AddEntNo(d, KIND_LINE, -1);
+       AddEntNo(d, KIND_CIRC, 0);
      },
      {"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0"}},
 };
@@ -321,8 +317,8 @@ TEST(WriteBack, SecondCallWritesEveryEntityAgain) {
   d.S_Init();
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
   d.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-  EXPECT_EQ(Out(d), (Lines{"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0",
-                           "lg2", "lyB", "pt 3 -4", "lg0", "ly0"}));
+  EXPECT_EQ(Out(d), (Lines{"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0", "lg2", "lyB",
+                           "pt 3 -4", "lg0", "ly0"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -337,75 +333,123 @@ struct OverrideCase {
 };
 
 const OverrideCase kOverrideCases[] = {
-    {"a1 16 keeps the group", Line0, {.a1 = 16},
+    {"a1 16 keeps the group",
+     Line0,
+     {.a1 = 16},
      {"lg2", "lyB", "lc3", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a1 -2 keeps the group", Line0, {.a1 = -2},
+    {"a1 -2 keeps the group",
+     Line0,
+     {.a1 = -2},
      {"lg2", "lyB", "lc3", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a1 0 imposes group 0", Line0, {.a1 = 0},
+    {"a1 0 imposes group 0",
+     Line0,
+     {.a1 = 0},
      {"lg0", "lyB", "lc3", "lt4", "lw5", "1 2 3 4", "ly0"}},
-    {"a1 15 imposes group F", Pnt0, {.a1 = 15},
+    {"a1 15 imposes group F",
+     Pnt0,
+     {.a1 = 15},
      {"lgF", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0"}},
-    {"a2 16 keeps the layer", Line0, {.a2 = 16},
+    {"a2 16 keeps the layer",
+     Line0,
+     {.a2 = 16},
      {"lg2", "lyB", "lc3", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a2 0 imposes layer 0", Line0, {.a2 = 0},
+    {"a2 0 imposes layer 0",
+     Line0,
+     {.a2 = 0},
      {"lg2", "ly0", "lc3", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a3 -2 on a line", Line0, {.a3 = -2},
+    {"a3 -2 on a line",
+     Line0,
+     {.a3 = -2},
      {"lg2", "lyB", "lc-2", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a3 -2 on a point", Pnt0, {.a3 = -2},
-     {"lg2", "lyB", "pn-2", "lw7", "pt 3 -4", "lg0", "ly0"}},
-    {"a3 10 a8 255 on a solid", Sld2_0, {.a3 = 10, .a8 = 255},
+    {"a3 -2 on a point", Pnt0, {.a3 = -2}, {"lg2", "lyB", "pn-2", "lw7", "pt 3 -4", "lg0", "ly0"}},
+    {"a3 10 a8 255 on a solid",
+     Sld2_0,
+     {.a3 = 10, .a8 = 255},
      {"lg2", "lyB", "lc10 255", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
-    {"a3 10 a8 255 on a solid of own colour 10", Sld3_10, {.a3 = 10, .a8 = 255},
+    {"a3 10 a8 255 on a solid of own colour 10",
+     Sld3_10,
+     {.a3 = 10, .a8 = 255},
      {"lg2", "lyB", "lc10 255", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
-    {"a3 10 on a line", Line0, {.a3 = 10, .a8 = 255},
+    {"a3 10 on a line",
+     Line0,
+     {.a3 = 10, .a8 = 255},
      {"lg2", "lyB", "lc10", "lt4", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a3 10 on a point", Pnt0, {.a3 = 10, .a8 = 255},
+    {"a3 10 on a point",
+     Pnt0,
+     {.a3 = 10, .a8 = 255},
      {"lg2", "lyB", "pn10", "lw7", "pt 3 -4", "lg0", "ly0"}},
-    {"a3 10 on a dimension", Dim0, {.a3 = 10, .a8 = 255},
-     {"lg2", "lyB", "lc10", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F",
-      "z3", "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+    {"a3 10 on a dimension",
+     Dim0,
+     {.a3 = 10, .a8 = 255},
+     {"lg2", "lyB", "lc10", "lt2", "lw3", "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "msg", "0 0 3 4",
+      "cs 0 1 1 0 \"5", "lg0", "ly0"},
      {"msg", "lg0", "ly0", "lc10", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lt8", "lw8",
       "cn0 2 2.5 0 7", "cc1", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
-    {"a1 a2 a3 a4 a5 on a block", Blk0, {.a1 = 1, .a2 = 2, .a3 = 5, .a4 = 2, .a5 = 3},
+    {"a1 a2 a3 a4 a5 on a block",
+     Blk0,
+     {.a1 = 1, .a2 = 2, .a3 = 5, .a4 = 2, .a5 = 3},
      {"lg0", "ly0"},
      {"lg1", "ly2", "lc5", "lt2", "lw3", "z1", "BL 1 1 B", "lg0", "ly0"}},
-    {"a3 5 on a solid of own colour 10", Sld3_10, {.a3 = 5},
+    {"a3 5 on a solid of own colour 10",
+     Sld3_10,
+     {.a3 = 5},
      {"lg2", "lyB", "lc5", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
-    {"a3 10 with a8 out of range", Sld2_0, {.a3 = 10, .a8 = -5},
+    {"a3 10 with a8 out of range",
+     Sld2_0,
+     {.a3 = 10, .a8 = -5},
      {"lg2", "lyB", "lc10 0", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
-    {"a8 alone changes nothing", Sld2_0, {.a8 = 255},
+    {"a8 alone changes nothing",
+     Sld2_0,
+     {.a8 = 255},
      {"lg2", "lyB", "lc3", "lw6", "sl 0 0 1 1", "lg0", "ly0"}},
-    {"a3 leaves texts alone", Text0, {.a3 = 4, .a4 = 2, .a5 = 3},
-     {"lg2", "lyB", "cn5", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
-      "ly0"}},
-    {"a4 on a line", Line0, {.a4 = 7},
+    {"a3 leaves texts alone",
+     Text0,
+     {.a3 = 4, .a4 = 2, .a5 = 3},
+     {"lg2", "lyB", "cn5", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
+    {"a4 on a line",
+     Line0,
+     {.a4 = 7},
      {"lg2", "lyB", "lc3", "lt7", "lw5", "1 2 3 4", "lg0", "ly0"}},
-    {"a4 leaves points alone", Pnt0, {.a4 = 7},
+    {"a4 leaves points alone",
+     Pnt0,
+     {.a4 = 7},
      {"lg2", "lyB", "pn9", "lw7", "pt 3 -4", "lg0", "ly0"}},
-    {"a5 on a line", Line0, {.a5 = 12},
+    {"a5 on a line",
+     Line0,
+     {.a5 = 12},
      {"lg2", "lyB", "lc3", "lt4", "lw12", "1 2 3 4", "lg0", "ly0"}},
-    {"a5 on a point", Pnt0, {.a5 = 12},
-     {"lg2", "lyB", "pn9", "lw12", "pt 3 -4", "lg0", "ly0"}},
-    {"a5 on a two-point solid", Sld2_0, {.a5 = 12},
+    {"a5 on a point", Pnt0, {.a5 = 12}, {"lg2", "lyB", "pn9", "lw12", "pt 3 -4", "lg0", "ly0"}},
+    {"a5 on a two-point solid",
+     Sld2_0,
+     {.a5 = 12},
      {"lg2", "lyB", "lc3", "lw12", "sl 0 0 1 1", "lg0", "ly0"}},
-    {"a5 leaves a three-point solid alone", Sld3_10, {.a5 = 12},
+    {"a5 leaves a three-point solid alone",
+     Sld3_10,
+     {.a5 = 12},
      {"lg2", "lyB", "lc10 65280", "sl 0 0 1 0 0 1", "lg0", "ly0"}},
-    {"a5 -2 is no keep value", Line0, {.a5 = -2},
+    {"a5 -2 is no keep value",
+     Line0,
+     {.a5 = -2},
      {"lg2", "lyB", "lc3", "lt4", "lw0", "1 2 3 4", "lg0", "ly0"}},
-    {"a6 3 makes the text type free", Text0, {.a6 = 3},
-     {"lg2", "lyB", "cn0 2.5 3 0.5 3", "cc4", "cn\"$Arial", "z2",
-      "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
-    {"a6 and a7 on a dimension", Dim0, {.a6 = 3, .a7 = 6},
-     {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 3", "cc6", "cn\"$F", "z3",
-      "msg", "0 0 3 4", "cs 0 1 1 0 \"5", "lg0", "ly0"},
+    {"a6 3 makes the text type free",
+     Text0,
+     {.a6 = 3},
+     {"lg2", "lyB", "cn0 2.5 3 0.5 3", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
+    {"a6 and a7 on a dimension",
+     Dim0,
+     {.a6 = 3, .a7 = 6},
+     {"lg2", "lyB", "lc5", "lt2", "lw3", "cn0 2 2.5 0 3", "cc6", "cn\"$F", "z3", "msg", "0 0 3 4",
+      "cs 0 1 1 0 \"5", "lg0", "ly0"},
      {"msg", "lg0", "ly0", "lc5", "lt2", "lw3", "0 0 3 4", "lg2", "lyB", "lc8", "lt8", "lw8",
       "cn0 2 2.5 0 3", "cc6", "cn\"$F", "z3", "cs 0 1 1 0 \"5", "lg0", "ly0"}},
-    {"a7 2 on a text", Text0, {.a7 = 2},
-     {"lg2", "lyB", "cn5", "cc2", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
-      "ly0"}},
-    {"a7 9 is out of range", Text0, {.a7 = 9},
-     {"lg2", "lyB", "cn5", "cc0", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
-      "ly0"}},
+    {"a7 2 on a text",
+     Text0,
+     {.a7 = 2},
+     {"lg2", "lyB", "cn5", "cc2", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
+    {"a7 9 is out of range",
+     Text0,
+     {.a7 = 9},
+     {"lg2", "lyB", "cn5", "cc0", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
 };
 
 TEST(WriteBack, Overrides) {
@@ -533,8 +577,8 @@ const ModelCase kKeptCases[] = {
        AddLine(d, kPlain, 4465, 0, 3, 1, 3);
        AddLine(d, kPlain, 70000, 0, 4, 1, 4);
      },
-     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "0 4 1 4", "#", "pl", "0 1 1 1", "0 3 1 3",
-      "#", "pl", "0 2 1 2", "#"}},
+     {"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "0 4 1 4", "#", "pl", "0 1 1 1",
+      "0 3 1 3", "#", "pl", "0 2 1 2", "#"}},
     // Its colour line would end the polyline on reading anyway.
     {"a line of another pen starts another polyline",
      [](TJGdata& d) {
@@ -560,8 +604,7 @@ const ModelCase kKeptCases[] = {
        Text0(d);
        d.EntText[0].cn = 11;
      },
-     {"lg2", "lyB", "cn0 2.5 3 0.5 6", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0",
-      "ly0"}},
+     {"lg2", "lyB", "cn0 2.5 3 0.5 6", "cc4", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
 };
 
 TEST(WriteBackKept, ModelsBuiltInCode) {
@@ -593,8 +636,7 @@ const ModelCase kCurveCases[] = {
        AddCirc(d, Att(0, 0, 3, 1, 0, 0), 0, 0, 1);
        AddLine(d, Att(0, 0, 5, 1, 0, 1), 2, 2, 0, 3, 0);
      },
-     {"lg0", "ly0", "lc3", "lt1", "ci 0 0 1", "lc1", "pl", "0 0 1 0", "lc5",
-      "z1", "2 0 3 0", "#"}},
+     {"lg0", "ly0", "lc3", "lt1", "ci 0 0 1", "lc1", "pl", "0 0 1 0", "lc5", "z1", "2 0 3 0", "#"}},
     {"single line curve",
      [](TJGdata& d) { AddLine(d, Att(0, 0, 1, 1, 0, 3), 1, 0, 0, 1, 1); },
      {"lg0", "ly0", "lc1", "lt1", "pl", "z1", "z2", "0 0 1 1", "#"}},
@@ -604,19 +646,18 @@ const ModelCase kCurveCases[] = {
        AddLine(d, kPlain, 1, 5, 5, 6, 6);
        AddLine(d, kPlain, 0, 7, 7, 8, 8);
      },
-     {"lg0", "ly0", "lc1", "lt1", "7 7 8 8", "pl", "5 5 6 6", "#", "pl",
-      "0 0 1 0", "#"}},
+     {"lg0", "ly0", "lc1", "lt1", "7 7 8 8", "pl", "5 5 6 6", "#", "pl", "0 0 1 0", "#"}},
     {"interleaved curves",
      [](TJGdata& d) {
-       AddLine(d, kPlain, 2, 0, 0, 1, 0);                    // a
-       AddLine(d, kPlain, 1, 0, 1, 1, 1);                    // b
+       AddLine(d, kPlain, 2, 0, 0, 1, 0);  // a
+       AddLine(d, kPlain, 1, 0, 1, 1, 1);  // b
        AddPnt(d, Att(0, 0, 2, 1, 0, 0), 9, 9);
-       AddLine(d, kPlain, 2, 1, 0, 2, 0);                    // c
-       AddLine(d, kPlain, 0, 0, 5, 1, 5);                    // d
-       AddLine(d, Att(0, 0, 4, 1, 0, 0), 1, 1, 1, 2, 1);     // e
+       AddLine(d, kPlain, 2, 1, 0, 2, 0);                 // c
+       AddLine(d, kPlain, 0, 0, 5, 1, 5);                 // d
+       AddLine(d, Att(0, 0, 4, 1, 0, 0), 1, 1, 1, 2, 1);  // e
      },
-     {"lg0", "ly0", "pn2", "pt 9 9", "lc1", "lt1", "0 5 1 5", "pl", "0 1 1 1",
-      "lc4", "1 1 2 1", "#", "lc1", "pl", "0 0 1 0", "1 0 2 0", "#"}},
+     {"lg0", "ly0", "pn2", "pt 9 9", "lc1", "lt1", "0 5 1 5", "pl", "0 1 1 1", "lc4", "1 1 2 1",
+      "#", "lc1", "pl", "0 0 1 0", "1 0 2 0", "#"}},
     {"zero-length line inside a curve",
      [](TJGdata& d) {
        AddLine(d, kPlain, 1, 4, 4, 4, 4);
@@ -655,8 +696,8 @@ TEST(WriteBackPolyline, PollsOncePerCurveNumber) {
     EscScope scope(log);
     d.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     EXPECT_EQ(log.marks, (std::vector<int>{0, 0, 1, 1}));
-    EXPECT_EQ(Out(d), (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0",
-                             "1 0 2 0", "#", "pl", "5 0 6 0", "#"}));
+    EXPECT_EQ(Out(d), (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl",
+                             "5 0 6 0", "#"}));
   }
   {
     // Escape at curve number 2: everything goes, the closing finds its
@@ -682,9 +723,8 @@ TEST(WriteBackPolyline, LargeCurveNumbers) {
     AddLine(d, kPlain, 4465, 0, 3, 1, 3);
     AddLine(d, kPlain, 70000, 0, 4, 1, 4);
   });
-  EXPECT_EQ(got, (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 1 1 1", "0 3 1 3",
-                        "#", "pl", "0 0 1 0", "0 4 1 4", "#", "pl", "0 2 1 2",
-                        "#"}));
+  EXPECT_EQ(got, (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 1 1 1", "0 3 1 3", "#", "pl",
+                        "0 0 1 0", "0 4 1 4", "#", "pl", "0 2 1 2", "#"}));
 }
 
 // ---------------------------------------------------------------------------
@@ -796,8 +836,8 @@ void BuildRandom(TJGdata& d, const RandomModel& s, Overrides& o) {
   d.WidF = pick(0, 1) == 1;
   d.CurLGrp = pick(0, 2);
   d.CurLay = pick(0, 2);
-  const int32_t a1s[] = {-1, 16, 0, 1}, a2s[] = {-1, 2}, a3s[] = {-1, -2, 2, 10},
-                a4s[] = {-1, 3}, a5s[] = {-1, 4};
+  const int32_t a1s[] = {-1, 16, 0, 1}, a2s[] = {-1, 2}, a3s[] = {-1, -2, 2, 10}, a4s[] = {-1, 3},
+                a5s[] = {-1, 4};
   o = Overrides{};
   if (pick(0, 1) == 1) {
     o.a1 = a1s[pick(0, 3)];
@@ -807,16 +847,18 @@ void BuildRandom(TJGdata& d, const RandomModel& s, Overrides& o) {
     o.a5 = a5s[pick(0, 1)];
   }
   for (int k = 0; k < s.entities; ++k) {
-    const TJwwEntAttr at = Att(pick(0, 2), pick(0, 2), pick(1, 3), pick(1, 2),
-                               pick(0, 1), pick(0, 5) == 0 ? pick(1, 31) : 0);
+    const TJwwEntAttr at = Att(pick(0, 2), pick(0, 2), pick(1, 3), pick(1, 2), pick(0, 1),
+                               pick(0, 5) == 0 ? pick(1, 31) : 0);
     const double x = pick(0, 3), y = pick(0, 3);
     if (pick(0, 4) == 0) {
       AddPnt(d, at, x, y);
       continue;
     }
     int32_t crv = 0;
-    if (s.maxCrv > 0 && pick(0, 2) != 0) crv = s.crvBase + pick(1, s.maxCrv);
-    else if (pick(0, 3) == 0) crv = -pick(1, 3);
+    if (s.maxCrv > 0 && pick(0, 2) != 0)
+      crv = s.crvBase + pick(1, s.maxCrv);
+    else if (pick(0, 3) == 0)
+      crv = -pick(1, 3);
     const double len = pick(0, 6) == 0 ? 0 : 1;
     AddLine(d, at, crv, x, y, x + len, y);
   }
@@ -847,16 +889,15 @@ RunResult RunModel(const RandomModel& s, int fireAt, bool reference) {
 
 TEST(WriteBackPolyline, SameAsThePlainReference) {
   const RandomModel models[] = {
-      {1, 0, 0, 0},    {2, 1, 1, 0},    {3, 7, 2, 0},     {4, 40, 5, 0},
-      {5, 120, 12, 0}, {6, 250, 3, 0},  {7, 333, 30, 0},  {8, 60, 1, 0},
-      {9, 200, 0, 0},  {10, 90, 8, 0},  {11, 40, 4, 69990}, {12, 150, 6, 0},
+      {1, 0, 0, 0},    {2, 1, 1, 0},   {3, 7, 2, 0},       {4, 40, 5, 0},
+      {5, 120, 12, 0}, {6, 250, 3, 0}, {7, 333, 30, 0},    {8, 60, 1, 0},
+      {9, 200, 0, 0},  {10, 90, 8, 0}, {11, 40, 4, 69990}, {12, 150, 6, 0},
   };
   for (const RandomModel& s : models) {
     const RunResult whole = RunModel(s, 0, true);
     // Escape at the first, second, a middle and the last poll, and never.
     for (int fireAt : {0, 1, 2, whole.calls / 2, whole.calls}) {
-      SCOPED_TRACE("seed " + std::to_string(s.seed) + ", Escape at poll " +
-                   std::to_string(fireAt));
+      SCOPED_TRACE("seed " + std::to_string(s.seed) + ", Escape at poll " + std::to_string(fireAt));
       const RunResult want = RunModel(s, fireAt, true);
       const RunResult got = RunModel(s, fireAt, false);
       EXPECT_EQ(got.out, want.out);

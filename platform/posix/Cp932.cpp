@@ -33,7 +33,8 @@ class Converter {
     std::size_t inLeft = inputSize;
     std::size_t outLeft = outputSize;
     const std::size_t r = iconv(cd_, &in, &inLeft, &out, &outLeft);
-    const bool flushed = iconv(cd_, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
+    const bool flushed =
+        iconv(cd_, nullptr, nullptr, &out, &outLeft) != static_cast<std::size_t>(-1);
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // fresh state for the next call
     if (r == static_cast<std::size_t>(-1) || !flushed || inLeft != 0) return -1;
     return static_cast<int>(out - output);

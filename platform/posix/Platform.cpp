@@ -25,7 +25,11 @@
 #include <vector>
 
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "platform/FileCalls.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "platform/LargePages.h"
 #include "platform/Replace.h"
 #include "platform/posix/Cp932.h"
 
@@ -151,8 +155,8 @@ class FileSizeSignalIgnored {
 std::size_t WriteAt(int fd, uint64_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset + done));
+    const ssize_t put =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) break;
     done += static_cast<std::size_t>(put);
@@ -172,8 +176,7 @@ struct InPlaceFile {
   bool ReadAt(uint64_t offset, char* to, std::size_t n) const {
     std::size_t done = 0;
     while (done < n) {
-      const ssize_t got =
-          ::pread(fd.get(), to + done, n - done, static_cast<off_t>(offset + done));
+      const ssize_t got = ::pread(fd.get(), to + done, n - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return false;
       done += static_cast<std::size_t>(got);
@@ -243,11 +246,14 @@ bool CopyExtendedAttributes(int from, int to) {
 Step StepAfter(int result) {
   if (result == 0) return Step::Done;
   switch (errno) {
-    case EEXIST: return Step::Taken;
+    case EEXIST:
+      return Step::Taken;
     case EACCES:
     case EPERM:
-    case EROFS: return Step::Refused;
-    default: return Step::Failed;
+    case EROFS:
+      return Step::Refused;
+    default:
+      return Step::Failed;
   }
 }
 
@@ -377,8 +383,8 @@ class Folder {
     const std::size_t cut = file.find_last_of('/');
     name_ = cut == std::string::npos ? file : file.substr(cut + 1);
     const std::string dir = cut == std::string::npos ? std::string(".")
-                            : cut == 0                ? std::string("/")
-                                                      : file.substr(0, cut);
+                            : cut == 0               ? std::string("/")
+                                                     : file.substr(0, cut);
     // A folder that may be entered but not listed still takes new files.
     dir_ = FileDescriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir_.valid()) dir_ = FileDescriptor(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -394,7 +400,8 @@ class Folder {
   }
 
   bool NameLeadsTo(const Name& name, int fd) const {
-    struct stat byName {}, byFd {};
+    struct stat byName {
+    }, byFd{};
     return ::fstatat(dir_.get(), name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 &&
            ::fstat(fd, &byFd) == 0 && SameFile(byName, byFd);
   }
@@ -432,9 +439,7 @@ class Folder {
 
 }  // namespace
 
-std::u16string_view PathDelimiters() {
-  return u"/";
-}
+std::u16string_view PathDelimiters() { return u"/"; }
 
 std::optional<std::u16string> ExecutablePath() {
   try {

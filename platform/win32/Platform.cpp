@@ -20,8 +20,12 @@
 #include <vector>
 
 #include "fields/Utf.h"
+#include "platform/CodePage.h"
 #include "platform/DbcsCodec.h"
 #include "platform/FileCalls.h"
+#include "platform/Files.h"
+#include "platform/Keyboard.h"
+#include "platform/LargePages.h"
 #include "platform/Replace.h"
 #include "platform/win32/Handles.h"
 
@@ -56,8 +60,8 @@ bool OnDisk(const UniqueFile& h) { return h.valid() && ::GetFileType(h.get()) ==
 // Whether the file behind a reparse point (a link) is a regular file.
 bool LinkTargetIsFile(const std::u16string& path) {
   const UniqueFile h(::CreateFileW(Wide(path), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   return OnDisk(h) && ::GetFileInformationByHandle(h.get(), &info) != 0 &&
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -150,18 +154,20 @@ bool NotFound(DWORD error) {
 }
 
 // The attributes a new file takes over from the one it replaces.
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // How the folder answered a call that makes or moves an entry.
 Step StepAfter(DWORD error) {
   switch (error) {
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return Step::Taken;
+    case ERROR_ALREADY_EXISTS:
+      return Step::Taken;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT: return Step::Refused;
-    default: return Step::Failed;
+    case ERROR_WRITE_PROTECT:
+      return Step::Refused;
+    default:
+      return Step::Failed;
   }
 }
 
@@ -175,16 +181,16 @@ bool RenameByHandle(HANDLE h, const std::u16string& to, bool replacing) {
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, to.data(), nameBytes);
-  return ::SetFileInformationByHandle(h, FileRenameInfo, info,
-                                      static_cast<DWORD>(buffer.size())) != 0;
+  return ::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
+         0;
 }
 
 // Marks the open file h to be deleted once it is closed.
 bool DeleteOnClose(HANDLE h) {
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition,
-                                      sizeof disposition) != 0;
+  return ::SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition) !=
+         0;
 }
 
 // The final path of an open file (links resolved), as \\?\C:\… or
@@ -326,9 +332,9 @@ class Folder {
                .valid()) {
         return;
       }
-      const UniqueFile h(::CreateFileW(
-          Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      const UniqueFile h(
+          ::CreateFileW(Wide(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
       BY_HANDLE_FILE_INFORMATION info{};
       if (!OnDisk(h) || NamesADevice(path) || !::GetFileInformationByHandle(h.get(), &info) ||
           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
@@ -420,7 +426,8 @@ std::optional<std::u16string> ExecutablePath() {
   try {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+      const DWORD n =
+          ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
       if (n == 0) return std::nullopt;
       if (n < buffer.size()) return FromWide(buffer.data(), n);
       buffer.resize(buffer.size() * 2);  // cut short: try a larger buffer

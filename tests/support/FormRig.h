@@ -71,19 +71,17 @@ struct FormRig {
   // The parameter numbers the form asked for, in order.
   std::shared_ptr<std::vector<int>> paramsAsked = std::make_shared<std::vector<int>>();
 
-  explicit FormRig(std::vector<std::string> params = {},
-                   const std::string& exeName = "linecolor") {
+  explicit FormRig(std::vector<std::string> params = {}, const std::string& exeName = "linecolor") {
     auto w = std::make_unique<FakeWindow>();
     window = w.get();
     const std::u16string exe = dir.file16(exeName);
-    TProcessInfo process{
-        [exe] { return exe; },
-        [params, asked = paramsAsked](int n) {
-          asked->push_back(n);
-          return n >= 1 && static_cast<size_t>(n) <= params.size()
-                     ? FromUtf8(params[static_cast<size_t>(n) - 1])
-                     : std::u16string();
-        }};
+    TProcessInfo process{[exe] { return exe; },
+                         [params, asked = paramsAsked](int n) {
+                           asked->push_back(n);
+                           return n >= 1 && static_cast<size_t>(n) <= params.size()
+                                      ? FromUtf8(params[static_cast<size_t>(n) - 1])
+                                      : std::u16string();
+                         }};
     form = std::make_unique<TForm1>(std::move(w), std::move(process));
   }
 

@@ -13,11 +13,12 @@ namespace testsupport {
 namespace {
 
 constexpr std::array<std::u16string_view, 10> kTextWords = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                           u"cp", u"ct", u"ck", u"cz", u"c2"};
+                                                            u"cp", u"ct", u"ck", u"cz", u"c2"};
 // Strings the host writes after a blank and a double quote: blanks at the
 // start and inside, double quotes, "=" and half-width katakana included.
-constexpr std::array<std::u16string_view, 8> kStrings = {
-    u"平面図", u"  二行目", u"A-101 \"北\"", u"Ｘ＝１２", u"ｶﾞﾚｰｼﾞ", u"a=b c", u"100", u"縦書き ①～"};
+constexpr std::array<std::u16string_view, 8> kStrings = {u"平面図",   u"  二行目",  u"A-101 \"北\"",
+                                                         u"Ｘ＝１２", u"ｶﾞﾚｰｼﾞ",    u"a=b c",
+                                                         u"100",      u"縦書き ①～"};
 constexpr std::array<std::u16string_view, 3> kFonts = {u"ＭＳ ゴシック", u"ＭＳ 明朝", u"Arial"};
 // Block names; those that are empty or hold a blank or a double quote come
 // after a blank and a double quote.
@@ -163,16 +164,36 @@ class THostWriter {
   void Entity() {
     MaybeLayer();
     switch (Below(10)) {
-      case 0: Line(); break;
-      case 1: Polyline(); break;
-      case 2: Round(); break;
-      case 3: Text(); break;
-      case 4: Point(); break;
-      case 5: Dimension(); break;
-      case 6: Block(); break;
-      case 7: Solid(); break;
-      case 8: RoundSolid(); break;
-      default: Line(); break;
+      case 0:
+        Line();
+        break;
+      case 1:
+        Polyline();
+        break;
+      case 2:
+        Round();
+        break;
+      case 3:
+        Text();
+        break;
+      case 4:
+        Point();
+        break;
+      case 5:
+        Dimension();
+        break;
+      case 6:
+        Block();
+        break;
+      case 7:
+        Solid();
+        break;
+      case 8:
+        RoundSolid();
+        break;
+      default:
+        Line();
+        break;
     }
   }
 
@@ -291,9 +312,15 @@ class THostWriter {
     const double x = Coord(), y = Coord();
     const double w = Range(1, 2000), h = Range(1, 2000);
     switch (Below(3)) {
-      case 0: PutNums(u"sl", {x, y, x + w, y + h}); break;
-      case 1: PutNums(u"sl", {x, y, x + w, y, x + w, y + h}); break;
-      default: PutNums(u"sl", {x, y, x + w, y, x + w, y + h, x, y + h}); break;
+      case 0:
+        PutNums(u"sl", {x, y, x + w, y + h});
+        break;
+      case 1:
+        PutNums(u"sl", {x, y, x + w, y, x + w, y + h});
+        break;
+      default:
+        PutNums(u"sl", {x, y, x + w, y, x + w, y + h, x, y + h});
+        break;
     }
     --left_;
   }

@@ -16,8 +16,7 @@ using Lines = std::vector<std::string>;
 // The lines in the output buffer, as UTF-8.
 inline Lines Out(const TJGdata& d) {
   Lines v;
-  for (int32_t i = 0; i < d.t_MemN; ++i)
-    v.push_back(ToUtf8(d.t_Mem[static_cast<size_t>(i)]));
+  for (int32_t i = 0; i < d.t_MemN; ++i) v.push_back(ToUtf8(d.t_Mem[static_cast<size_t>(i)]));
   return v;
 }
 

@@ -36,8 +36,8 @@ struct RunLimits {
 inline constexpr int kNotStaged = 125;
 
 struct RunResult {
-  int exitCode = -1;   // -1: not started, killed or ended by a signal
-  int signal = 0;      // the signal that ended the run, 0 for none
+  int exitCode = -1;  // -1: not started, killed or ended by a signal
+  int signal = 0;     // the signal that ended the run, 0 for none
   bool timedOut = false;
   // The child's peak resident set, wait4's ru_maxrss. Linux also counts the
   // pages of the test process that the child held between fork and exec, so

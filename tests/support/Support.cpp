@@ -43,9 +43,7 @@ TempDir::~TempDir() {
   fs::remove_all(PathOf(path_), ec);
 }
 
-std::u16string TempDir::file16(const std::string& name) const {
-  return FromUtf8(file(name));
-}
+std::u16string TempDir::file16(const std::string& name) const { return FromUtf8(file(name)); }
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(PathOf(path), std::ios::binary);

@@ -5,70 +5,37 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <linecolor/exchange/JwwRecords.h>
 #include <linecolor/exchange/MemLines.h>
 
-struct TJwwTokens;
-struct TJwwLineScratch;
-
 class TJGdata {
-  // Test-only peer that reads and sets the private running state.
-  friend struct TJGdataProbe;
-
- private:
-  // Running state: attributes in force while reading and adding; last values
-  // written (and force flags) while writing.
-  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true,
-       w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
-       w_FlgPCol = true, w_FlgSCol = true;
-  int32_t w_IPNo = 0;
-  int32_t w_LGrp = TJwwDefaults::LGrp, w_Lay = TJwwDefaults::Lay;
-  int32_t w_Col = TJwwDefaults::Col, w_Ltp = TJwwDefaults::Ltp;
-  int32_t w_Wid = TJwwDefaults::Wid;
-  int32_t w_Mjs = TJwwDefaults::Mjs;
-  double w_MjsW = TJwwDefaults::MjsW, w_MjsH = TJwwDefaults::MjsH,
-         w_MjsD = TJwwDefaults::MjsD;
-  int32_t w_MjsC = TJwwDefaults::MjsC;
-  int32_t w_Mbs = TJwwDefaults::Mbs;
-  TJwwFont w_Font{TJwwDefaults::Font};
-  int32_t w_Attr = 0;
-  int32_t w_CrvNo = 0;
-  bool w_CrvFl = false;
-  bool w_DimFl = false;
-  int32_t w_PtCol = TJwwDefaults::PtCol;
-  int32_t w_SlCol = TJwwDefaults::SlCol;
-
  public:
-  bool MojiCode = false;  // read as UTF-8 with mark; saved the same way
-  double Jikukaku = 0.0;  // "hk"
-  std::u16string ZumenFile;  // "file="
+  bool MojiCode = false;               // read as UTF-8 with mark; saved the same way
+  double Jikukaku = 0.0;               // "hk"
+  std::u16string ZumenFile;            // "file="
   std::array<double, 16> LGrpScale{};  // "hs"
   double ZumenXsize = TJwwDefaults::ZumenXsize,
-         ZumenYsize = TJwwDefaults::ZumenYsize;  // "hzs"
-  std::array<TJwwMojisyu, 11> Mojisyu{};  // text types 1..10, index 0 unused
-  std::array<int32_t, 357> RGB{};  // "hrgb" values 1..356, index 0 unused
-  bool Zusun = false;  // a "bz" line was read
+         ZumenYsize = TJwwDefaults::ZumenYsize;           // "hzs"
+  std::array<TJwwMojisyu, 11> Mojisyu{};                  // text types 1..10, index 0 unused
+  std::array<int32_t, 357> RGB{};                         // "hrgb" values 1..356, index 0 unused
+  bool Zusun = false;                                     // a "bz" line was read
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
   int32_t CurLGrp = TJwwDefaults::LGrp, CurLay = TJwwDefaults::Lay;
   int32_t CurCol = TJwwDefaults::Col, CurLtp = TJwwDefaults::Ltp;
   int32_t CurWid = TJwwDefaults::Wid;
   int32_t CurMjs = TJwwDefaults::Mjs;
-  double CurMjsW = TJwwDefaults::MjsW, CurMjsH = TJwwDefaults::MjsH,
-         CurMjsD = TJwwDefaults::MjsD;
+  double CurMjsW = TJwwDefaults::MjsW, CurMjsH = TJwwDefaults::MjsH, CurMjsD = TJwwDefaults::MjsD;
   int32_t CurMjsC = TJwwDefaults::MjsC;
   std::u16string CurFont;
   std::vector<TJwwIndPoint> IPoints;  // length 100; 1..99 used
   int32_t IPointN = 0;
-  bool WidF = false;  // a "lw" line was read: width lines are written
-  std::vector<int32_t> LGrpStat;        // 16
+  bool WidF = false;                     // a "lw" line was read: width lines are written
+  std::vector<int32_t> LGrpStat;         // 16
   std::vector<std::u16string> LGrpName;  // 16
-  std::vector<int32_t> LayStat;         // 256, index group * 16 + layer
+  std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
   std::vector<std::u16string> LayName;   // 256
   int32_t EntN = 0;
   std::vector<TJwwEntNo> EntNo;
@@ -128,7 +95,7 @@ class TJGdata {
   // before are still suppressed after it. S_EntAll and S_EntAllp call it
   // when Escape is held.
   void StopJwwGaibu();
-  // --- reading (ReadTemp.cpp) ---
+  // --- reading (LoadTemp.cpp) ---
   // Reads the exchange file fn into the model: UTF-8 or UTF-16 with a mark,
   // else the ANSI code page; MojiCode records UTF-8 for the answer. All or
   // nothing: false when fn is missing, cannot be read or memory runs out
@@ -171,8 +138,7 @@ class TJGdata {
   void S_Col(int32_t col, int32_t mode);
   void S_Ltp(int32_t ltp, int32_t mode);
   void S_Wid(int32_t wid);
-  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-             int32_t mode);
+  void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);
   // Takes any text; a text's font (TJwwEntText::fo) as it is, shared.
   void S_Font(const TJwwFont& fnt);
@@ -188,25 +154,20 @@ class TJGdata {
   void S_Ten(double x, double y);
   void S_Mark(double x, double y, double bai, double ang, int32_t cod);
   void S_Circle(double x, double y, double r);
-  void S_Arc(double x, double y, double r, double sa, double ea, double h,
-             double ka);
-  void S_Text(int32_t no, double x1, double y1, double x2, double y2,
-              const std::u16string& m);
-  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-             double ty1, double tx2, double ty2, const std::u16string& m);
+  void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+  void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
+  void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
   void S_Solid2(double x1, double y1, double x2, double y2);
-  void S_Solid3(double x1, double y1, double x2, double y2, double x3,
-                double y3);
-  void S_Solid4(double x1, double y1, double x2, double y2, double x3,
-                double y3, double x4, double y4);
-  void S_SolidC(double x, double y, double r, double h, double ka, double sa,
-                double da, int32_t cod);
-  void S_SolidD(double x, double y, double r, double h, double ka, double sa,
-                double da, int32_t cod);
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa,
-                double da, double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa,
-                double da, double ri);
+  void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+  void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                double y4);
+  void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                int32_t cod);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   // A block insertion: "BL x y name". A name that is empty or holds a
   // blank, a tab or a double quote is written after a blank and a double
   // quote, as a text is, so that it is read back whole.
@@ -233,10 +194,10 @@ class TJGdata {
     Written,  // every entity was written
     Escaped,  // Escape was held: the buffer was emptied, no entity written
   };
-  TWriteBack S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                      int32_t a6, int32_t a7, int32_t a8);
-  TWriteBack S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                       int32_t a6, int32_t a7, int32_t a8);
+  TWriteBack S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                      int32_t a7, int32_t a8);
+  TWriteBack S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                       int32_t a7, int32_t a8);
   // The write-back that keeps every entity as it was read, for an answer
   // that replaces the selection: reading the answer back gives the same
   // entities with the same values, only what the overrides impose differs.
@@ -251,8 +212,8 @@ class TJGdata {
   //   colour (type 0), not as the drawing's current type;
   //   the marks of an entity that has no shape (and is left out) are left
   //   out with it instead of going to the next one.
-  TWriteBack S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                          int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+  TWriteBack S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                          int32_t a7, int32_t a8);
 
   // --- building the model in code (AddEnt.cpp) ---
   void A_LGrp(int32_t lgrp);
@@ -260,8 +221,7 @@ class TJGdata {
   void A_Col(int32_t col, int32_t mode);
   void A_Ltp(int32_t ltp, int32_t mode);
   void A_Wid(int32_t wid);
-  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
-             int32_t mode);
+  void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void A_Mbs(int32_t mbs);
   void A_Font(const std::u16string& fnt);
   void A_PCol(int32_t col, int32_t mode);
@@ -273,130 +233,75 @@ class TJGdata {
   void A_Line(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
   void A_Circle(double ax, double ay, double ar);
   void A_Circle(TJwwEntAttr at, double ax, double ay, double ar);
-  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+  void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa, double aea, double ah,
              double aka);
-  void A_Arc(TJwwEntAttr at, double ax, double ay, double ar, double asa,
-             double aea, double ah, double aka);
   void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
               const std::u16string& am);
-  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2,
-              double ay2, const std::u16string& am);
+  void A_Text(TJwwEntAttr at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+              const std::u16string& am);
   void A_Ten(double ax, double ay);
   void A_Ten(TJwwEntAttr at, double ax, double ay);
   void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
-  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang,
-              int32_t acod);
-  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-             double ty1, double tx2, double ty2, const std::u16string& m);
-  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2,
-             double tx1, double ty1, double tx2, double ty2,
-             const std::u16string& m);
+  void A_Mark(TJwwEntAttr at, double ax, double ay, double abai, double aang, int32_t acod);
+  void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+             double ty2, const std::u16string& m);
+  void A_Dim(TJwwEntAttr at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+             double tx2, double ty2, const std::u16string& m);
   void A_Solid2(double ax1, double ay1, double ax2, double ay2);
   void A_Solid2(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2);
-  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3,
+  void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3);
-  void A_Solid3(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3);
-  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3,
+  void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                double ay4);
+  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2, double ax3,
                 double ay3, double ax4, double ay4);
-  void A_Solid4(TJwwEntAttr at, double ax1, double ay1, double ax2, double ay2,
-                double ax3, double ay3, double ax4, double ay4);
-  void A_SolidC(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, int32_t acod);
-  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, int32_t acod);
-  void A_SolidD(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, int32_t acod);
-  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, int32_t acod);
-  void A_SolidO(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, double ari);
-  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, double ari);
-  void A_SolidG(double ax, double ay, double ar, double ah, double aka,
-                double asa, double ada, double ari);
-  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah,
-                double aka, double asa, double ada, double ari);
+  void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidC(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                int32_t acod);
+  void A_SolidD(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, int32_t acod);
+  void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidO(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
+  void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                double ari);
+  void A_SolidG(TJwwEntAttr at, double ax, double ay, double ar, double ah, double aka, double asa,
+                double ada, double ari);
+
+  // The library's own access to the running state below: defined in
+  // exchange/JwwGaibuInternal.h, which is not installed.
+  struct TInternal;
 
  private:
-  // --- data object (JwwGaibu.cpp) ---
-  void AddEntNo(int32_t yn, int32_t no);
-  void GetWAttr(TJwwEntAttr& at);
-  // The one way to append an entity of any kind: index entry, count, block
-  // growth, and a fresh record whose att is filled from the running state.
-  // Kind is a row of the kind table (exchange/JwwKinds.h, which defines it).
-  template <class Kind>
-  typename Kind::Record& AppendEnt();
-
-  // --- reading (ReadTemp.cpp) ---
-  void ReadTempLine(const std::u16string& line);
-
-  // --- attribute commands (OutputAttr.cpp) ---
-  int32_t MapCol(int32_t col);
-  int32_t MapLtp(int32_t ltp);
-  int32_t ColToRGB(int32_t col);
-
-  // Private helpers of each concern are declared in the section below that
-  // belongs to its source file; keep each section to its own file.
-  // --- reading helpers (ReadTemp.cpp) ---
-  // The line rules, with the tokens of the line in hand; defined beside
-  // OpenTempFile.
-  struct TLineReader;
-  // Cuts line into tokens (exchange/Tokens.h), whose slots the caller keeps
-  // from line to line, and applies the line rules.
-  void ReadTempLine(std::u16string_view line, TJwwTokens& tokens);
-  // Room in EntNo and in each entity array for as many records as the
-  // lines of text (ANSI or UTF-8 bytes, no mark, no NUL) can add, so that
-  // they never move while the file is read; and in t_Mem for an answer of
-  // about the same size.
-  void ReserveForLines(std::string_view text);
-  struct TLineCount;
-  // --- output helpers (OutputAttr.cpp, OutputEnt.cpp) ---
-  // SendMem for a text or for an ASCII line, without a string of its own.
-  void SendLine(std::u16string_view s);
-  void SendAscii(std::string_view s);
-  // Index of the entry that the next line takes, after counting it and
-  // growing t_Mem by the block rule; false when t_MemN was set below 0.
-  bool NextMemEntry(size_t& i);
-  // "word n1 ... nk" built in the scratch line: each number in FloatToStrS form after
-  // one blank (no blank before the first when word is empty).
-  std::string& NumLine(const char* word, std::initializer_list<double> nums);
-  void SendNums(const char* word, std::initializer_list<double> nums);
-  void SendNumLine(const char* word, std::initializer_list<double> nums,
-                   const int32_t* last);
-  // The same line ending in one integer in IntToStrS form.
-  void SendNumsInt(const char* word, std::initializer_list<double> nums,
-                   int32_t last);
-  // "word" followed directly by an integer.
-  enum class TIntForm : uint8_t { Decimal, Hex };
-  void SendWordInt(const char* word, int32_t v, TIntForm form = TIntForm::Decimal);
-  // The number line, then a blank and the text: after a double quote
-  // (texts, dimension values, names that need it) when quoted.
-  void SendNumsText(const char* word, std::initializer_list<double> nums,
-                    std::u16string_view text, bool quoted = true);
-  // "prefix" followed directly by text (comments, fonts).
-  void SendPrefixed(std::u16string_view prefix, std::u16string_view text);
-  // The rule of the attribute commands: "word" v is written unless v equals
-  // last, the value last written, and neither force nor due is up; then v
-  // becomes last and force drops. True when the line was written.
-  bool SendChanged(const char* word, int32_t v, int32_t& last, bool& force,
-                   TIntForm form = TIntForm::Decimal, bool due = false);
-  // Lines are built there and copied into t_Mem (exchange/LineScratch.h).
-  // The copy that OpenTempFile reads into shares it; only one writes.
-  std::shared_ptr<TJwwLineScratch> o_Scratch;
-  // --- A_ helpers (AddEnt.cpp) ---
-  // Explicit-attribute form of an adder: runs the plain adder and, when it
-  // appended a record of Kind, gives that record the attribute at; returns it.
-  template <class Kind, class Add>
-  typename Kind::Record* AddWithAttr(const TJwwEntAttr& at, Add&& add);
-  // Text fields of A_Text and of the text part of A_Dim, att.Col included.
-  void FillText(TJwwEntText& t, int32_t no, double x1, double y1, double x2,
-                double y2, std::u16string_view st);
-  // --- how the last OpenTempFile ended (ReadTemp.cpp) ---
+  // The running state: the attributes in force while reading and adding;
+  // the last values written, and their force flags, while writing.
+  struct TRunning {
+    bool FlgLGrp = true, FlgLay = true, FlgCol = true, FlgLtp = true, FlgWid = true, FlgMjs = true,
+         FlgMbs = true, FlgFont = true, FlgPCol = true, FlgSCol = true;
+    int32_t IPNo = 0;
+    int32_t LGrp = TJwwDefaults::LGrp, Lay = TJwwDefaults::Lay;
+    int32_t Col = TJwwDefaults::Col, Ltp = TJwwDefaults::Ltp;
+    int32_t Wid = TJwwDefaults::Wid;
+    int32_t Mjs = TJwwDefaults::Mjs;
+    double MjsW = TJwwDefaults::MjsW, MjsH = TJwwDefaults::MjsH, MjsD = TJwwDefaults::MjsD;
+    int32_t MjsC = TJwwDefaults::MjsC;
+    int32_t Mbs = TJwwDefaults::Mbs;
+    TJwwFont Font{TJwwDefaults::Font};
+    int32_t Attr = 0;
+    int32_t CrvNo = 0;
+    bool CrvFl = false;
+    bool DimFl = false;
+    int32_t PtCol = TJwwDefaults::PtCol;
+    int32_t SlCol = TJwwDefaults::SlCol;
+  };
+  TRunning w;
   TTempRead r_Read = TTempRead::Missing;
-  TTempRead ReadTempFile(const std::u16string& fn);
-  // Reads the existing file fn into this model; throws when memory runs out.
-  TTempRead ReadTempInto(const std::u16string& fn);
   // OpenTempFile reads into a copy of the model and puts it in place only
   // when all went well.
   TJGdata(const TJGdata&) = default;

@@ -82,9 +82,9 @@ struct TJwwEntArc {
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;  // code of the command word: 0 "ch" ... 9 "c2"
-  int32_t cc = 0;  // value of the last "cc" line
-  int32_t cn = 0;  // text type; 1..10 select Mojisyu, else sizes given directly
+  int32_t no = 0;                 // code of the command word: 0 "ch" ... 9 "c2"
+  int32_t cc = 0;                 // value of the last "cc" line
+  int32_t cn = 0;                 // text type; 1..10 select Mojisyu, else sizes given directly
   double mw = 0, mh = 0, md = 0;  // width, height, D value
   double x1 = 0, y1 = 0;          // start point
   double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back

@@ -1,12 +1,10 @@
-// What the logic needs from the operating system, and nothing more. One
-// implementation per platform (platform/posix, platform/win32), chosen by the
-// build. No exception leaves these functions but std::bad_alloc from the code
-// page conversions and from reading a file too large for memory: a failure
-// is reported as one, never as an empty text.
+// What an author's program needs of the operating system: where the program
+// is, and its command line. One implementation per platform
+// (platform/posix, platform/win32), chosen by the build. Only
+// ProgramDirectory may throw: std::bad_alloc when memory runs out.
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,93 +12,28 @@
 namespace platform {
 
 // Full path of the running executable; nullopt when the system cannot tell
-// (on Linux, no /proc). On POSIX any bytes of the name survive the way to
-// text and back (utf::NameToText).
+// (on Linux, no /proc). On POSIX a name of any bytes, UTF-8 or not, comes
+// back to the same file when the text is used as a path.
 std::optional<std::u16string> ExecutablePath();
 // The characters that end a directory part of a path.
 std::u16string_view PathDelimiters();
+
+// The directory of the running program (or of the program file at the path
+// given), its separator included: where the host puts JWC_TEMP.TXT,
+// whatever the working directory. nullopt when the system cannot tell where
+// the program is (on Linux, no /proc): then no file may be touched.
+inline std::optional<std::u16string> ProgramDirectory(
+    const std::optional<std::u16string>& program = ExecutablePath()) {
+  if (!program) return std::nullopt;
+  const std::size_t cut = program->find_last_of(PathDelimiters());
+  if (cut == std::u16string::npos) return std::nullopt;
+  return program->substr(0, cut + 1);
+}
 
 // The entry hands the raw command line over once (POSIX: argv as UTF-8;
 // Windows reads its own command line and ignores these).
 void SetCommandLine(int argc, char** argv);
 // Parameter n (1-based) as text; empty when there are fewer than n.
 std::u16string ParamStr(int n);
-
-// What stands at a path (links followed). Only "not found" is Missing: any
-// other error (EIO, a share that drops for a moment, no right to look) is
-// Unknown, so that a selection that is there is never taken for none. Where
-// nothing stands but a run that was ended between the last two steps of its
-// write (WriteFileBytes) left its whole new file beside the path, that file
-// is put in place first.
-enum class PathState {
-  Missing,        // nothing of that name, or no such directory
-  File,           // a regular file
-  NotAFile,       // a directory, pipe or device
-  Unknown,        // the system could not tell
-  EarlierAnswer,  // a regular file that an earlier run's write had left
-                  // beside the path, put in place just now: no selection
-};
-PathState StatPath(const std::u16string& path);
-// A regular file (links followed) exists at path; false when memory ran out.
-inline bool FileExists(const std::u16string& path) {
-  try {
-    const PathState state = StatPath(path);
-    return state == PathState::File || state == PathState::EarlierAnswer;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-// Reads the whole file, or its first limit bytes; others may read but not
-// write it meanwhile (POSIX has no such lock: there the file is only read).
-// On failure out is empty; std::bad_alloc when the file does not fit in
-// memory.
-bool ReadFileBytes(const std::u16string& path, std::string& out,
-                   std::size_t limit = static_cast<std::size_t>(-1));
-// How a write ended, so that the caller knows what the file holds now.
-enum class WriteResult {
-  Written,    // the file holds exactly the bytes
-  Untouched,  // failed, and the file is as it was (or still absent)
-  Cut,        // failed in place, and the old bytes could not be put back:
-              // the file is deleted where its folder allows it
-};
-// Replaces the file with bytes so that at every instant it holds either
-// its old bytes or all the new ones: they go into a new file beside it,
-// under a name no other run uses, which then takes its place in one step
-// with the old file's permissions and attributes (on POSIX its extended
-// attributes and ACLs, and its owner when run as root). A link is followed,
-// and the file it leads to is replaced in its own folder. New files that
-// ended runs left beside it are removed. Only where the folder refuses a new
-// file or the move (no right to write it, read-only, a sticky folder and
-// another user's file) do the bytes go over the old ones in place, and on a
-// failure the old bytes are put back. A read-only file, and anything that is
-// no regular file, is not written. On POSIX a file size limit (ulimit -f, a
-// full quota) makes the write fail instead of ending the process.
-WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
-// Deletes a file (a link itself; never a directory, nor a link to one, nor
-// a read-only file, which Windows refuses to delete: on POSIX one this
-// process may not write); true when it was deleted.
-bool RemoveFile(const std::u16string& path);
-
-// The system's ANSI code page (POSIX: CP932). Invalid bytes become U+FFFD
-// without swallowing a valid neighbour; a character the code page cannot
-// hold both ways is written as one '?'. Throw std::bad_alloc when memory
-// runs out.
-std::u16string DecodeAnsi(std::string_view bytes);
-// The same into out, which has room for bytes.size() units (at most one
-// unit per byte); returns the end of what was written.
-char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out);
-std::string EncodeAnsi(std::u16string_view text);
-// True when the ANSI code page itself is UTF-8.
-bool AnsiIsUtf8();
-
-// Advice that a large block about to be filled be backed by large pages:
-// filling it then costs a page fault per 2 MB instead of per 4 KB (POSIX,
-// where the system gives large pages on request). Only advice, nothing
-// depends on it; small blocks and Windows, where large pages need a
-// privilege users lack, are left as they are.
-void AdviseLargePages(void* data, std::size_t size);
-
-// Whether Escape is held down at this moment.
-bool EscapeDown();
 
 }  // namespace platform

@@ -1,0 +1,44 @@
+// TJGdata's internals, reached by the library and its tests; not installed.
+// The running state (the attributes in force while reading and adding, the
+// last values written while writing), and the one way to append an entity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwKinds.h>
+
+struct TJGdata::TInternal {
+  using TRunning = TJGdata::TRunning;
+  static TRunning& Running(TJGdata& d) { return d.w; }
+  static const TRunning& Running(const TJGdata& d) { return d.w; }
+};
+
+// The attributes in force: what the next entity read or added receives.
+void GetWAttr(const TJGdata& d, TJwwEntAttr& at);
+
+// The text fields of a text read or added (A_Text, the text of A_Dim): code
+// no, the points, the text st, and the text settings in force, att.Col
+// included.
+void FillText(const TJGdata& d, TJwwEntText& t, int32_t no, double x1, double y1, double x2,
+              double y2, std::u16string_view st);
+
+// A new entry of the entity index: kind code yn, position no in its array.
+void AddEntNo(TJGdata& d, int32_t yn, int32_t no);
+
+// The one way to append an entity of any kind: index entry, count, block
+// growth, and a fresh record whose att is the attributes in force.
+template <class Kind>
+typename Kind::Record& AppendEnt(TJGdata& d) {
+  int32_t& count = Kind::Count(d);
+  auto& arr = Kind::Array(d);
+  AddEntNo(d, Kind::kCode, count);
+  ++count;
+  GrowBlock(arr, count);
+  auto& r = arr[static_cast<size_t>(count) - 1];
+  r = typename Kind::Record{};
+  GetWAttr(d, r.att);
+  return r;
+}

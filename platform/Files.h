@@ -1,0 +1,69 @@
+// The file calls of the platform layer: what stands at a path, reading a
+// file, replacing it, deleting it. One implementation per platform
+// (platform/posix, platform/win32). No exception leaves them but
+// std::bad_alloc from reading a file too large for memory.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// What stands at a path (links followed). Only "not found" is Missing: any
+// other error (EIO, a share that drops for a moment, no right to look) is
+// Unknown, so that a selection that is there is never taken for none. Where
+// nothing stands but a run that was ended between the last two steps of its
+// write (WriteFileBytes) left its whole new file beside the path, that file
+// is put in place first.
+enum class PathState {
+  Missing,        // nothing of that name, or no such directory
+  File,           // a regular file
+  NotAFile,       // a directory, pipe or device
+  Unknown,        // the system could not tell
+  EarlierAnswer,  // a regular file that an earlier run's write had left
+                  // beside the path, put in place just now: no selection
+};
+PathState StatPath(const std::u16string& path);
+// A regular file (links followed) exists at path; false when memory ran out.
+inline bool FileExists(const std::u16string& path) {
+  try {
+    const PathState state = StatPath(path);
+    return state == PathState::File || state == PathState::EarlierAnswer;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+// Reads the whole file, or its first limit bytes; others may read but not
+// write it meanwhile (POSIX has no such lock: there the file is only read).
+// On failure out is empty; std::bad_alloc when the file does not fit in
+// memory.
+bool ReadFileBytes(const std::u16string& path, std::string& out,
+                   std::size_t limit = static_cast<std::size_t>(-1));
+// How a write ended, so that the caller knows what the file holds now.
+enum class WriteResult {
+  Written,    // the file holds exactly the bytes
+  Untouched,  // failed, and the file is as it was (or still absent)
+  Cut,        // failed in place, and the old bytes could not be put back:
+              // the file is deleted where its folder allows it
+};
+// Replaces the file with bytes so that at every instant it holds either
+// its old bytes or all the new ones: they go into a new file beside it,
+// under a name no other run uses, which then takes its place in one step
+// with the old file's permissions and attributes (on POSIX its extended
+// attributes and ACLs, and its owner when run as root). A link is followed,
+// and the file it leads to is replaced in its own folder. New files that
+// ended runs left beside it are removed. Only where the folder refuses a new
+// file or the move (no right to write it, read-only, a sticky folder and
+// another user's file) do the bytes go over the old ones in place, and on a
+// failure the old bytes are put back. A read-only file, and anything that is
+// no regular file, is not written. On POSIX a file size limit (ulimit -f, a
+// full quota) makes the write fail instead of ending the process.
+WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
+// Deletes a file (a link itself; never a directory, nor a link to one, nor
+// a read-only file, which Windows refuses to delete: on POSIX one this
+// process may not write); true when it was deleted.
+bool RemoveFile(const std::u16string& path);
+
+}  // namespace platform
