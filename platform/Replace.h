@@ -61,6 +61,27 @@ enum class Target {
   Untouchable,  // anything else, or a file that is read-only: left alone
 };
 
+// What the Folder of each platform holds alike: the file's name in the
+// folder and what stands at it, found when the folder is examined.
+template <class NameT>
+class TFolderTarget {
+ public:
+  using Name = NameT;
+
+  TFolderTarget(const TFolderTarget&) = delete;
+  TFolderTarget& operator=(const TFolderTarget&) = delete;
+
+  Target TargetState() const { return target_; }
+  const Name& TargetName() const { return name_; }
+
+ protected:
+  TFolderTarget() = default;
+  ~TFolderTarget() = default;
+
+  Name name_;
+  Target target_ = Target::Untouchable;
+};
+
 namespace replace {
 
 inline constexpr std::string_view kPart = ".part";  // being written

@@ -259,17 +259,10 @@ Step StepAfter(int result) {
 
 // The folder of a file, reached through a descriptor of its own, so that
 // every name in it is short and the file is found again after a rename.
-class Folder {
+class Folder : public TFolderTarget<std::string> {
  public:
-  using Name = std::string;
-
   explicit Folder(const std::string& native) { Examine(native); }
   ~Folder() { Discard(); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  Target TargetState() const { return target_; }
-  const Name& TargetName() const { return name_; }
 
   template <class Visit>
   void ForEachName(Visit&& visit) const {
@@ -431,8 +424,6 @@ class Folder {
   void SyncFolder() const { ::fsync(dir_.get()); }
 
   FileDescriptor dir_;
-  Name name_;
-  Target target_ = Target::Untouchable;
   FileDescriptor file_;  // the new file of this write
   Name fileName_;        // its name of the moment; empty once in place
 };

@@ -216,17 +216,10 @@ std::optional<std::u16string> FullPath(const std::u16string& path) {
 }
 
 // The folder of a file, by the full path of the file that the path leads to.
-class Folder {
+class Folder : public TFolderTarget<std::u16string> {
  public:
-  using Name = std::u16string;
-
   explicit Folder(const std::u16string& path) { Examine(path); }
   ~Folder() { Discard(); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  Target TargetState() const { return target_; }
-  const Name& TargetName() const { return name_; }
 
   // Every name that may be one of ours (those that start with the file's).
   template <class Visit>
@@ -368,9 +361,7 @@ class Folder {
     return h;
   }
 
-  std::u16string dir_;  // with its final separator
-  Name name_;
-  Target target_ = Target::Untouchable;
+  std::u16string dir_;    // with its final separator
   DWORD attributes_ = 0;  // of the old file
   UniqueFile file_;       // the new file of this write
   Name fileName_;         // its name of the moment; empty once in place
