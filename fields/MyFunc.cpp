@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -289,31 +290,15 @@ void AppendFloat(Text& out, double x) {
 
 std::atomic<EscProbe> escProbe{nullptr};
 
-}  // namespace
-
-int32_t StrToIntZ(std::u16string_view s) {
-  std::size_t i = SkipBlanks(s);
-  bool negative = false;
-  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
-    negative = s[i] == u'-';
-    ++i;
-  }
-  const std::u16string_view rest = s.substr(i);
-  if (const std::size_t prefix = HexPrefixLength(rest); prefix != 0) {
-    uint32_t v = 0;
-    if (!ParseHex(rest.substr(prefix), v)) return 0;
-    return static_cast<int32_t>(negative ? 0u - v : v);
-  }
-  int32_t v = 0;
-  return ParseDecimal(rest, negative, v) ? v : 0;
-}
-
-double StrToFloatZ(std::u16string_view s) {
+// The value of s when it is of the accepted floating form and within the
+// Double range (an underflow included: it is no value the text meant).
+bool ReadFloat(std::u16string_view s, double& value) {
   FloatText f;
-  if (!ScanFloat(s, f)) return 0.0;
+  if (!ScanFloat(s, f)) return false;
   if (f.plain) {
     const double v = static_cast<double>(f.mantissa) / kExact10[static_cast<std::size_t>(f.places)];
-    return f.negative ? -v : v;
+    value = f.negative ? -v : v;
+    return true;
   }
   // ASCII copy without the sign (from_chars takes no "+"); short numbers
   // stay on the stack.
@@ -328,10 +313,56 @@ double StrToFloatZ(std::u16string_view s) {
   for (std::size_t k = 0; k < body.size(); ++k) ascii[k] = static_cast<char>(body[k]);
   double v = 0.0;
   const auto r = std::from_chars(ascii, ascii + body.size(), v, std::chars_format::general);
+  if (r.ec != std::errc{} || r.ptr != ascii + body.size()) return false;
+  value = f.negative ? -v : v;
+  return true;
+}
+
+// The value of s as a decimal or hexadecimal Integer ("$", "x", "0x"; eight
+// hex digits are the 32-bit pattern), with an optional sign.
+bool ReadInt(std::u16string_view s, int32_t& value) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == u'-' || s[0] == u'+')) {
+    negative = s[0] == u'-';
+    s.remove_prefix(1);
+  }
+  if (const std::size_t prefix = HexPrefixLength(s); prefix != 0) {
+    uint32_t v = 0;
+    if (!ParseHex(s.substr(prefix), v)) return false;
+    value = static_cast<int32_t>(negative ? 0u - v : v);
+    return true;
+  }
+  return ParseDecimal(s, negative, value);
+}
+
+// A tool's own parameter is the number alone: the blanks that the lenient
+// readers skip are text that is no number here.
+bool StartsWithBlank(std::u16string_view s) { return !s.empty() && s.front() == u' '; }
+
+}  // namespace
+
+double StrToFloatZ(std::u16string_view s) {
   // Out of range: an underflow's nearest Double is 0, and an overflow is no
   // Double at all, which reads as 0 like any text that is not a number.
-  if (r.ec != std::errc{} || r.ptr != ascii + body.size()) return 0.0;
-  return f.negative ? -v : v;
+  double v = 0.0;
+  return ReadFloat(s, v) ? v : 0.0;
+}
+
+std::optional<double> StrToFloatStrict(std::u16string_view s) {
+  double v = 0.0;
+  if (StartsWithBlank(s) || !ReadFloat(s, v)) return std::nullopt;
+  return v;
+}
+
+int32_t StrToIntZ(std::u16string_view s) {
+  int32_t v = 0;
+  return ReadInt(s.substr(SkipBlanks(s)), v) ? v : 0;
+}
+
+std::optional<int32_t> StrToIntStrict(std::u16string_view s) {
+  int32_t v = 0;
+  if (StartsWithBlank(s) || !ReadInt(s, v)) return std::nullopt;
+  return v;
 }
 
 char* PutIntS(char* o, int32_t i) { return std::to_chars(o, o + kNumberChars, i).ptr; }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,68 @@ TEST(StrToFloatZ, TableOfTexts) {
 TEST(StrToFloatZ, NegativeZeroKeepsItsSign) {
   EXPECT_TRUE(std::signbit(StrToFloatZ(u"-0")));
   EXPECT_FALSE(std::signbit(StrToFloatZ(u"0")));
+}
+
+// ------------------------------------------ StrToIntStrict, StrToFloatStrict
+
+// A tool's parameter: the number the whole text is, or none where the
+// lenient readers would give 0 for a typo, an empty text or an overflow.
+struct StrictCase {
+  std::u16string_view text;
+  std::optional<int32_t> integer;
+  std::optional<double> floating;
+};
+
+const StrictCase kStrictCases[] = {
+    {u"0", 0, 0.0},
+    {u"12", 12, 12.0},
+    {u"-7", -7, -7.0},
+    {u"+7", 7, 7.0},
+    {u"$A", 10, std::nullopt},
+    {u"0x1F", 31, std::nullopt},
+    {u"$FFFFFFFF", -1, std::nullopt},  // the 32-bit pattern, as StrToIntZ reads it
+    {u"2147483647", INT32_MAX, 2147483647.0},
+    {u"-2147483648", INT32_MIN, -2147483648.0},
+    {u"2.5", std::nullopt, 2.5},
+    {u"-0.125", std::nullopt, -0.125},
+    {u".5", std::nullopt, 0.5},
+    {u"5.", std::nullopt, 5.0},
+    {u"1e3", std::nullopt, 1000.0},
+    {u"1.7976931348623157e308", std::nullopt, kMax},
+    // No number: what StrToIntZ and StrToFloatZ read as 0.
+    {u"", std::nullopt, std::nullopt},
+    {u"-", std::nullopt, std::nullopt},
+    {u"x", std::nullopt, std::nullopt},
+    {u"1O", std::nullopt, std::nullopt},  // a letter O for a zero
+    {u"10mm", std::nullopt, std::nullopt},
+    {u"1,5", std::nullopt, std::nullopt},
+    {u" 5", std::nullopt, std::nullopt},
+    {u"5 ", std::nullopt, std::nullopt},
+    {u"2147483648", std::nullopt, 2147483648.0},
+    {u"-2147483649", std::nullopt, -2147483649.0},
+    {u"$100000000", std::nullopt, std::nullopt},
+    {u"1e400", std::nullopt, std::nullopt},
+    {u"-1e400", std::nullopt, std::nullopt},
+    {u"1e-400", std::nullopt, std::nullopt},
+    {u"inf", std::nullopt, std::nullopt},
+    {u"nan", std::nullopt, std::nullopt},
+    {u"0x1p3", std::nullopt, std::nullopt},
+    {u"\uff15", std::nullopt, std::nullopt},  // a full-width 5
+};
+
+TEST(StrictNumbers, TableOfTexts) {
+  for (const StrictCase& c : kStrictCases) {
+    SCOPED_TRACE(testsupport::ToUtf8(std::u16string(c.text)));
+    EXPECT_EQ(StrToIntStrict(c.text), c.integer);
+    EXPECT_EQ(StrToFloatStrict(c.text), c.floating);
+    // Where a strict reader finds a number, the lenient one reads the same.
+    if (c.integer) {
+      EXPECT_EQ(StrToIntZ(c.text), *c.integer);
+    }
+    if (c.floating) {
+      EXPECT_EQ(StrToFloatZ(c.text), *c.floating);
+    }
+  }
 }
 
 // Plain decimals of every length up to 17 digits and every place of the
