@@ -41,6 +41,12 @@ class TJwwFont {
   std::shared_ptr<const std::u16string> p_;
 };
 
+// Each value of a record is named by its role: a point (a place in the
+// drawing), a direction (a vector, no place), a radius, an angle, a factor,
+// a size, a code, a number, a colour or a text. ForEachPoint
+// (<linecolor/exchange/Points.h>) visits the points and directions of every
+// kind. Angles are in the host's units, as the file gives them.
+
 // Attribute block that begins every entity record.
 struct TJwwEntAttr {
   int32_t IPNo = 0;  // number of the "hhp" line before the entity, 0 for none
@@ -56,57 +62,60 @@ struct TJwwEntAttr {
 
 struct TJwwEntLine {
   TJwwEntAttr att;
-  int32_t CrvNo = 0;  // polyline group number ("pl"), 0 outside any group
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t CrvNo = 0;      // number: polyline group ("pl"), 0 outside any group
+  double x1 = 0, y1 = 0;  // point: start
+  double x2 = 0, y2 = 0;  // point: end
 
   bool operator==(const TJwwEntLine&) const = default;
 };
 
 struct TJwwEntCircle {
   TJwwEntAttr att;
-  double cx = 0, cy = 0, cr = 0;  // "ci" with three numbers
+  double cx = 0, cy = 0;  // point: centre ("ci" with three numbers)
+  double cr = 0;          // radius
 
   bool operator==(const TJwwEntCircle&) const = default;
 };
 
 struct TJwwEntArc {
   TJwwEntAttr att;
-  double cx = 0, cy = 0, cr = 0;
-  double sa = 0;  // start angle, 4th number of the "ci" line
-  double ea = 0;  // end angle
-  double he = 0;  // flatness
-  double ka = 0;  // tilt angle
+  double cx = 0, cy = 0;  // point: centre
+  double cr = 0;          // radius
+  double sa = 0;          // angle: start, 4th number of the "ci" line
+  double ea = 0;          // angle: end
+  double he = 0;          // factor: flatness
+  double ka = 0;          // angle: tilt
 
   bool operator==(const TJwwEntArc&) const = default;
 };
 
 struct TJwwEntText {
   TJwwEntAttr att;
-  int32_t no = 0;                 // code of the command word: 0 "ch" ... 9 "c2"
-  int32_t cc = 0;                 // value of the last "cc" line
-  int32_t cn = 0;                 // text type; 1..10 select Mojisyu, else sizes given directly
-  double mw = 0, mh = 0, md = 0;  // width, height, D value
-  double x1 = 0, y1 = 0;          // start point
-  double x2 = 0, y2 = 0;          // second pair; (0, 0) is not written back
-  TJwwFont fo;                    // font name
-  std::u16string st;              // the text itself
+  int32_t no = 0;  // code of the command word: 0 "ch" ... 9 "c2"
+  int32_t cc = 0;  // code: value of the last "cc" line
+  int32_t cn = 0;  // code: text type; 1..10 select Mojisyu, else sizes given directly
+  double mw = 0, mh = 0, md = 0;  // sizes: width, height, spacing D (of the type when 1..10)
+  double x1 = 0, y1 = 0;          // point: start
+  double x2 = 0, y2 = 0;          // direction, no point; (0, 0) is not written back
+  TJwwFont fo;                    // text: font name
+  std::u16string st;              // text: the text itself
 
   bool operator==(const TJwwEntText&) const = default;
 };
 
 struct TJwwEntPnt {
   TJwwEntAttr att;
-  double px = 0, py = 0;
+  double px = 0, py = 0;  // point
 
   bool operator==(const TJwwEntPnt&) const = default;
 };
 
 struct TJwwEntMark {
   TJwwEntAttr att;
-  double px = 0, py = 0;
-  double bai = 0;   // scale
-  double ang = 0;   // angle
-  int32_t cod = 0;  // symbol code
+  double px = 0, py = 0;  // point
+  double bai = 0;         // factor: scale of the symbol
+  double ang = 0;         // angle of the symbol
+  int32_t cod = 0;        // code: symbol
 
   bool operator==(const TJwwEntMark&) const = default;
 };
@@ -115,60 +124,70 @@ struct TJwwEntDim {
   static constexpr int32_t kTextCode = 2;  // "cs", the word of every value
 
   TJwwEntAttr att;  // the dimension's own attributes
-  TJwwEntLine lin;  // dimension line
-  TJwwEntText txt;  // value text, always of kTextCode
+  TJwwEntLine lin;  // dimension line: two points
+  TJwwEntText txt;  // value text, always of kTextCode: a point and a direction
 
   bool operator==(const TJwwEntDim&) const = default;
 };
 
 struct TJwwEntBlk {
   TJwwEntAttr att;
-  double px = 0, py = 0;  // insertion point
-  std::u16string nam;     // block name
+  double px = 0, py = 0;  // point: insertion
+  std::u16string nam;     // text: block name
 
   bool operator==(const TJwwEntBlk&) const = default;
 };
 
 struct TJwwEntSld2 {
   TJwwEntAttr att;
-  int32_t Color = 0;  // RGB used when att.Col is 10
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t Color = 0;                      // colour: RGB used when att.Col is 10
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // points: the corners
 
   bool operator==(const TJwwEntSld2&) const = default;
 };
 
 struct TJwwEntSld3 {
   TJwwEntAttr att;
-  int32_t Color = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  int32_t Color = 0;                                      // colour, as in TJwwEntSld2
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;  // points: the corners
 
   bool operator==(const TJwwEntSld3&) const = default;
 };
 
 struct TJwwEntSld4 {
   TJwwEntAttr att;
-  int32_t Color = 0;
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+  int32_t Color = 0;  // colour, as in TJwwEntSld2
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;  // points: the corners
 
   bool operator==(const TJwwEntSld4&) const = default;
 };
 
-// Circular solid of kinds C and E ("sc", "se").
+// Circular solid of kinds C and E ("sc", "se"): EntSldC and EntSldE.
 struct TJwwEntSldC {
   TJwwEntAttr att;
-  int32_t Color = 0;
-  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-  int32_t fl = 0;  // integer code, 8th value of the line
+  int32_t Color = 0;      // colour, as in TJwwEntSld2
+  double cx = 0, cy = 0;  // point: centre
+  double cr = 0;          // radius
+  double he = 0;          // factor: flatness
+  double ka = 0;          // angle: tilt
+  double sa = 0, da = 0;  // angles: the 6th and 7th values of the line
+  int32_t fl = 0;         // code, 8th value of the line
 
   bool operator==(const TJwwEntSldC&) const = default;
 };
 
-// Circular solid with an inner radius, kinds O and G ("so", "sg").
+// Circular solid with an inner radius, kinds O and G ("so", "sg"):
+// EntSldO and EntSldG. (The "D" names the record, not a kind: S_SolidD
+// writes kind E, a TJwwEntSldC.)
 struct TJwwEntSldD {
   TJwwEntAttr att;
-  int32_t Color = 0;
-  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-  double ri = 0;  // inner radius
+  int32_t Color = 0;      // colour, as in TJwwEntSld2
+  double cx = 0, cy = 0;  // point: centre
+  double cr = 0;          // radius
+  double he = 0;          // factor: flatness
+  double ka = 0;          // angle: tilt
+  double sa = 0, da = 0;  // angles, as in TJwwEntSldC
+  double ri = 0;          // radius: inner, below cr
 
   bool operator==(const TJwwEntSldD&) const = default;
 };
