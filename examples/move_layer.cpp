@@ -5,11 +5,11 @@
 //
 // The host writes the user's selection into JWC_TEMP.TXT beside this program,
 // starts it, waits, and reads the file back as the commands that replace the
-// selection. <layer> is 0..15, in decimal or as $hex ($A or $a for layer A);
+// selection. <layer> is 0..15, in decimal or in hex ($A, $a or 0xA: layer A);
 // the current layer is the one the host names first (CurLGrp, CurLay). With
-// any other parameter (none, a typo, another number), or a selection that
-// cannot be read, the file is left as the host wrote it: the host then keeps
-// the selection as it was.
+// any other parameter (none, a typo, another number), a selection that
+// cannot be read, or Escape held, the file is left as the host wrote it: the
+// host then keeps the selection as it was.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,30 +17,17 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
 
 namespace {
 
-// The layer the parameter names: 0..15 in decimal, or $ and hex digits.
+// The layer the parameter names: 0..15 in decimal, or in hex after $ or 0x.
 // StrToIntZ would read a typo as 0, and so move the entities to layer 0:
-// anything else names no layer.
+// the strict reader gives none for a text that is no number.
 std::optional<int32_t> LayerParam(std::u16string_view text) {
-  int32_t base = 10;
-  if (!text.empty() && text.front() == u'$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  int32_t layer = 0;
-  for (const char16_t c : text) {
-    int32_t digit = base;  // not a digit
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    if (digit >= base) return std::nullopt;
-    layer = layer * base + digit;
-    if (layer > 15) return std::nullopt;
-  }
+  const std::optional<int32_t> layer = StrToIntStrict(text);
+  if (!layer || *layer < 0 || *layer > 15) return std::nullopt;
   return layer;
 }
 
@@ -62,8 +49,9 @@ int main(int argc, char** argv) {
   const std::u16string file = *dir + u"JWC_TEMP.TXT";
   TJGdata jg;
   // An unreadable selection must not be answered: an answer with no
-  // entities would delete the user's selection.
-  if (!jg.OpenTempFile(file)) return 0;
+  // entities would delete the user's selection. No file: nothing was
+  // selected, and the empty model is answered, as linecolor does.
+  if (!jg.OpenTempFile(file) && jg.LastRead() != TJGdata::TTempRead::Missing) return 0;
 
   // The change. Every kind carries its attributes in att; a dimension has
   // three (its own, its line's and its text's), each moved on its own.
@@ -94,8 +82,10 @@ int main(int argc, char** argv) {
   // polylines included, with its own attributes (-1 keeps them; a8 matters
   // only with a3 = 10); the write-back ends with the current layer group
   // and layer. Saved in the encoding the selection came in.
+  // Escape held while it is written: save nothing, the host keeps the
+  // selection as it was.
   jg.S_Opening();
-  jg.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
+  if (jg.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0) == TJGdata::TWriteBack::Escaped) return 0;
   jg.SaveTempFile(file);
   return 0;
 }

@@ -126,7 +126,7 @@ class TJGdata {
   // The opening of every answer, once the model is read and changed: S_Init,
   // the line "hd", then the drawing's current layer group, layer, colour
   // (as line and as point colour), line type and width (Cur*), as the host
-  // wrote them. S_EntAll or S_EntAllp and SaveTempFile follow.
+  // wrote them. S_EntAllKept (or S_EntAll, S_EntAllp) and SaveTempFile follow.
   void S_Opening();
   // Appends s to the output buffer as one line, unchecked ("hd" opens an
   // answer).
