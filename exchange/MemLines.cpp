@@ -156,11 +156,11 @@ void M::Append(TMemLines& m, std::u16string_view s) {
       char* o = Extend(m, s.size());
       for (const char16_t c : s) *o++ = static_cast<char>(c);
     } else {
-      const std::string encoded = platform::EncodeAnsi(s);
       // Only what the code page gives back unchanged is kept in it.
-      if (platform::DecodeAnsi(encoded) == s) {
-        PutRaw(m, encoded);
-      } else {
+      char* o = Extend(m, s.size() * 3);
+      const char* end = platform::EncodeAnsiExactInto(s, o);
+      m.poolSize_ = static_cast<size_t>((end ? end : o) - m.pool_.get());
+      if (!end) {
         ToUtf8(m);
         AppendWtf8(m, s);
       }
