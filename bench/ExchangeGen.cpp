@@ -132,48 +132,22 @@ int64_t CodePoints(std::string_view s) {
 
 enum class Kind { Line, Polyline, Text, Circle, Arc, Dim, Point, Mark, Solid };
 
-struct Weighted {
-  Kind kind;
-  int64_t weight;
-};
-
-// Share of each pick, the segments of a polyline, and the percent of values
-// snapped to whole and to half millimetres (the rest keep four decimals). In
-// a plan lines and polyline runs make up about seven tenths of the entities;
-// a drawing holds more constructed points, off the millimetre grid.
+// Share of each pick by kind, in the order of Kind; the segments of a
+// polyline; the percent of values snapped to whole and to half millimetres
+// (the rest keep four decimals). In a plan lines and polyline runs make up
+// about seven tenths of the entities; a drawing holds more constructed
+// points, off the millimetre grid.
 struct Mix {
-  std::array<Weighted, 9> picks;
+  std::array<int64_t, 9> weights;
   int64_t min_segments, max_segments;
   int64_t whole, half;
 };
 
-constexpr Mix kPlan = {{{{Kind::Line, 40},
-                         {Kind::Polyline, 10},
-                         {Kind::Text, 12},
-                         {Kind::Circle, 5},
-                         {Kind::Arc, 7},
-                         {Kind::Dim, 6},
-                         {Kind::Point, 5},
-                         {Kind::Mark, 1},
-                         {Kind::Solid, 4}}},
-                       2,
-                       8,
-                       45,
-                       15};
-
-constexpr Mix kDrawing = {{{{Kind::Line, 45},
-                            {Kind::Polyline, 15},
-                            {Kind::Text, 12},
-                            {Kind::Circle, 8},
-                            {Kind::Arc, 6},
-                            {Kind::Dim, 6},
-                            {Kind::Point, 4},
-                            {Kind::Mark, 0},
-                            {Kind::Solid, 4}}},
-                          4,
-                          4,
-                          25,
-                          15};
+// Indexed by Shape.
+constexpr std::array<Mix, 2> kMixes = {{
+    {{40, 10, 12, 5, 7, 6, 5, 1, 4}, 2, 8, 45, 15},  // plan
+    {{45, 15, 12, 8, 6, 6, 4, 0, 4}, 4, 4, 25, 15},  // drawing
+}};
 
 // Attributes in force in the file, as the host last wrote them.
 struct Attrs {
@@ -207,11 +181,11 @@ class Generator {
  private:
   Kind PickKind() {
     int64_t total = 0;
-    for (const auto& w : mix_.picks) total += w.weight;
+    for (const int64_t w : mix_.weights) total += w;
     int64_t r = rng_.Below(total);
-    for (const auto& w : mix_.picks) {
-      if (r < w.weight) return w.kind;
-      r -= w.weight;
+    for (size_t k = 0; k < mix_.weights.size(); ++k) {
+      if (r < mix_.weights[k]) return static_cast<Kind>(k);
+      r -= mix_.weights[k];
     }
     return Kind::Line;
   }
@@ -604,7 +578,7 @@ class Iconv {
 }  // namespace
 
 std::string GenerateText(uint64_t seed, int64_t count, Stats* stats, Shape shape) {
-  return Generator(seed, count, shape == Shape::Drawing ? kDrawing : kPlan).Run(stats);
+  return Generator(seed, count, kMixes[static_cast<size_t>(shape)]).Run(stats);
 }
 
 std::string EncodeFile(std::string_view utf8, Encoding enc) {
