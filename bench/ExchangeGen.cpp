@@ -132,22 +132,22 @@ int64_t CodePoints(std::string_view s) {
 
 enum class Kind { Line, Polyline, Text, Circle, Arc, Dim, Point, Mark, Solid };
 
-struct Weighted {
-  Kind kind;
-  int64_t weight;
+// Share of each pick by kind, in the order of Kind; the segments of a
+// polyline; the percent of values snapped to whole and to half millimetres
+// (the rest keep four decimals). In a plan lines and polyline runs make up
+// about seven tenths of the entities; a drawing holds more constructed
+// points, off the millimetre grid.
+struct Mix {
+  std::array<int64_t, 9> weights;
+  int64_t min_segments, max_segments;
+  int64_t whole, half;
 };
 
-// Share of each pick; a polyline pick adds several segments, so lines and
-// polyline runs make up about seven tenths of the entities.
-constexpr std::array<Weighted, 9> kMix = {{{Kind::Line, 40},
-                                           {Kind::Polyline, 10},
-                                           {Kind::Text, 12},
-                                           {Kind::Circle, 5},
-                                           {Kind::Arc, 7},
-                                           {Kind::Dim, 6},
-                                           {Kind::Point, 5},
-                                           {Kind::Mark, 1},
-                                           {Kind::Solid, 4}}};
+// Indexed by Shape.
+constexpr std::array<Mix, 2> kMixes = {{
+    {{40, 10, 12, 5, 7, 6, 5, 1, 4}, 2, 8, 45, 15},  // plan
+    {{45, 15, 12, 8, 6, 6, 4, 0, 4}, 4, 4, 25, 15},  // drawing
+}};
 
 // Attributes in force in the file, as the host last wrote them.
 struct Attrs {
@@ -156,7 +156,7 @@ struct Attrs {
 
 class Generator {
  public:
-  Generator(uint64_t seed, int64_t count) : rng_(seed), left_(count) {
+  Generator(uint64_t seed, int64_t count, const Mix& mix) : mix_(mix), rng_(seed), left_(count) {
     attrs_.lg = rng_.Below(4);
     attrs_.ly = rng_.Below(16);
     attrs_.lc = rng_.Range(1, 8);
@@ -181,11 +181,11 @@ class Generator {
  private:
   Kind PickKind() {
     int64_t total = 0;
-    for (const auto& w : kMix) total += w.weight;
+    for (const int64_t w : mix_.weights) total += w;
     int64_t r = rng_.Below(total);
-    for (const auto& w : kMix) {
-      if (r < w.weight) return w.kind;
-      r -= w.weight;
+    for (size_t k = 0; k < mix_.weights.size(); ++k) {
+      if (r < mix_.weights[k]) return static_cast<Kind>(k);
+      r -= mix_.weights[k];
     }
     return Kind::Line;
   }
@@ -278,7 +278,8 @@ class Generator {
   }
 
   void Polyline() {
-    const int64_t segments = std::min<int64_t>(rng_.Range(2, 8), left_);
+    const int64_t segments =
+        std::min<int64_t>(rng_.Range(mix_.min_segments, mix_.max_segments), left_);
     Emit("pl");
     Pt a = Near();
     for (int64_t i = 0; i < segments; ++i) {
@@ -393,8 +394,8 @@ class Generator {
   // Drawings mix whole millimetres, halves and full four-decimal values.
   int64_t Snap(int64_t t) {
     const int64_t r = rng_.Below(100);
-    if (r < 45) return t / kMm * kMm;
-    if (r < 60) return t / (kMm / 2) * (kMm / 2);
+    if (r < mix_.whole) return t / kMm * kMm;
+    if (r < mix_.whole + mix_.half) return t / (kMm / 2) * (kMm / 2);
     return t;
   }
 
@@ -530,6 +531,7 @@ class Generator {
     return h;
   }
 
+  const Mix& mix_;
   Rng rng_;
   int64_t left_;
   Attrs attrs_;
@@ -575,8 +577,8 @@ class Iconv {
 
 }  // namespace
 
-std::string GenerateText(uint64_t seed, int64_t count, Stats* stats) {
-  return Generator(seed, count).Run(stats);
+std::string GenerateText(uint64_t seed, int64_t count, Stats* stats, Shape shape) {
+  return Generator(seed, count, kMixes[static_cast<size_t>(shape)]).Run(stats);
 }
 
 std::string EncodeFile(std::string_view utf8, Encoding enc) {

@@ -11,6 +11,12 @@ namespace jwcgen {
 
 enum class Encoding { Cp932, Utf8 };
 
+// What the selection looks like. Plan: about seven tenths lines, polylines
+// of 2 to 8 segments, marks among the points. Drawing: per 100 entities
+// picked 45 lines, 15 polylines of 4 segments, 12 texts, 8 circles, 6 arcs,
+// 6 dimensions, 4 points and 4 solids, no marks.
+enum class Shape { Plan, Drawing };
+
 // How many entities of each kind went into the file; they add up to the
 // count asked for. A polyline segment counts as a line.
 struct Stats {
@@ -22,7 +28,8 @@ struct Stats {
 };
 
 // The file as UTF-8 without a mark, every line ended by CR LF.
-std::string GenerateText(uint64_t seed, int64_t count, Stats* stats = nullptr);
+std::string GenerateText(uint64_t seed, int64_t count, Stats* stats = nullptr,
+                         Shape shape = Shape::Plan);
 
 // The bytes of the file: CP932 without a mark, or UTF-8 with its mark.
 // Throws std::runtime_error when a character has no CP932 form.

@@ -1,6 +1,7 @@
-// jwc_gen SEED COUNT cp932|utf8 OUTFILE
-// Writes a generated exchange file of COUNT entities and prints, on one
-// line, the bytes written and the entities of each kind.
+// jwc_gen SEED COUNT cp932|utf8 OUTFILE [plan|drawing]
+// Writes a generated exchange file of COUNT entities, shaped like a plan
+// (the default) or a drawing, and prints, on one line, the bytes written
+// and the entities of each kind.
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -25,24 +26,28 @@ bool WriteAll(const char* path, std::string_view bytes) {
 }
 
 int Usage() {
-  std::fputs("usage: jwc_gen SEED COUNT cp932|utf8 OUTFILE\n", stderr);
+  std::fputs("usage: jwc_gen SEED COUNT cp932|utf8 OUTFILE [plan|drawing]\n", stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Usage();
+  if (argc != 5 && argc != 6) return Usage();
   uint64_t seed = 0;
   int64_t count = 0;
   const std::string_view enc_name = argv[3];
+  const std::string_view shape_name = argc == 6 ? argv[5] : "plan";
   if (!ParseNumber(argv[1], seed) || !ParseNumber(argv[2], count) || count < 0 ||
-      (enc_name != "cp932" && enc_name != "utf8"))
+      (enc_name != "cp932" && enc_name != "utf8") ||
+      (shape_name != "plan" && shape_name != "drawing"))
     return Usage();
   const auto enc = enc_name == "utf8" ? jwcgen::Encoding::Utf8 : jwcgen::Encoding::Cp932;
+  const auto shape = shape_name == "drawing" ? jwcgen::Shape::Drawing : jwcgen::Shape::Plan;
   try {
     jwcgen::Stats st;
-    const std::string bytes = jwcgen::EncodeFile(jwcgen::GenerateText(seed, count, &st), enc);
+    const std::string bytes =
+        jwcgen::EncodeFile(jwcgen::GenerateText(seed, count, &st, shape), enc);
     if (!WriteAll(argv[4], bytes)) {
       std::fprintf(stderr, "jwc_gen: cannot write %s\n", argv[4]);
       return 1;

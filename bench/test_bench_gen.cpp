@@ -18,6 +18,16 @@
 namespace {
 
 using jwcgen::Encoding;
+using jwcgen::Shape;
+
+constexpr Shape kShapes[] = {Shape::Plan, Shape::Drawing};
+
+// FNV-1a, 64 bits: a fingerprint of a file's bytes.
+uint64_t Fingerprint(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
 
 std::string Cp932ToUtf8(const std::string& in) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
@@ -49,13 +59,53 @@ struct Case {
 constexpr Case kCases[] = {{1, 0}, {1, 1}, {7, 3}, {42, 2500}, {20240601, 10000}};
 
 TEST(BenchGen, SameSeedGivesSameBytesInBothEncodings) {
-  for (const auto& c : kCases) {
-    for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
-      const std::string a = jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count), enc);
-      const std::string b = jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count), enc);
-      EXPECT_EQ(a, b) << "seed " << c.seed << " count " << c.count;
+  for (const Shape shape : kShapes) {
+    for (const auto& c : kCases) {
+      for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
+        const std::string a =
+            jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count, nullptr, shape), enc);
+        const std::string b =
+            jwcgen::EncodeFile(jwcgen::GenerateText(c.seed, c.count, nullptr, shape), enc);
+        EXPECT_EQ(a, b) << "seed " << c.seed << " count " << c.count;
+      }
     }
   }
+}
+
+// Figures of earlier rounds were taken on the plan files; a change of the
+// generator must not change them, or the rounds no longer compare.
+TEST(BenchGen, PlanFilesKeepTheirBytes) {
+  const std::string text = jwcgen::GenerateText(20240601, 10000);
+  EXPECT_EQ(Fingerprint(jwcgen::EncodeFile(text, Encoding::Cp932)), 0xe30a857626556a9aull);
+  EXPECT_EQ(Fingerprint(jwcgen::EncodeFile(text, Encoding::Utf8)), 0x272444527d4f0481ull);
+}
+
+TEST(BenchGen, ShapesDiffer) {
+  EXPECT_NE(jwcgen::GenerateText(1, 1000, nullptr, Shape::Plan),
+            jwcgen::GenerateText(1, 1000, nullptr, Shape::Drawing));
+}
+
+// Per 100 entities picked: 45 lines, 15 polylines of 4 segments, 12 texts,
+// 8 circles, 6 arcs, 6 dimensions, 4 points, 4 solids.
+TEST(BenchGen, DrawingHasTheMixAsked) {
+  jwcgen::Stats st;
+  jwcgen::GenerateText(5, 200000, &st, Shape::Drawing);
+  const double picks = static_cast<double>(st.Total() - 3 * st.polylines);
+  const struct {
+    const char* name;
+    int64_t count, percent;
+  } kShares[] = {{"lines", st.lines - 4 * st.polylines, 45},
+                 {"polylines", st.polylines, 15},
+                 {"texts", st.texts, 12},
+                 {"circles", st.circles, 8},
+                 {"arcs", st.arcs, 6},
+                 {"dimensions", st.dims, 6},
+                 {"points", st.points, 4},
+                 {"marks", st.marks, 0},
+                 {"solids", st.solids, 4}};
+  for (const auto& s : kShares)
+    EXPECT_NEAR(100.0 * static_cast<double>(s.count) / picks, static_cast<double>(s.percent), 0.5)
+        << s.name;
 }
 
 TEST(BenchGen, OtherSeedGivesOtherFile) {
@@ -63,10 +113,12 @@ TEST(BenchGen, OtherSeedGivesOtherFile) {
 }
 
 TEST(BenchGen, EntityCountIsTheOneAskedFor) {
-  for (const auto& c : kCases) {
-    jwcgen::Stats st;
-    jwcgen::GenerateText(c.seed, c.count, &st);
-    EXPECT_EQ(st.Total(), c.count) << "seed " << c.seed;
+  for (const Shape shape : kShapes) {
+    for (const auto& c : kCases) {
+      jwcgen::Stats st;
+      jwcgen::GenerateText(c.seed, c.count, &st, shape);
+      EXPECT_EQ(st.Total(), c.count) << "seed " << c.seed;
+    }
   }
 }
 
@@ -102,31 +154,33 @@ TEST(BenchGen, ReaderFindsTheEntitiesOfTheStats) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
       ("test_bench_gen_" + std::to_string(::getpid()) + "_JWC_TEMP.TXT");
-  jwcgen::Stats st;
-  const std::string text = jwcgen::GenerateText(99, 20000, &st);
-  for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
-    const std::string bytes = jwcgen::EncodeFile(text, enc);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    ASSERT_EQ(std::fclose(f), 0);
+  for (const Shape shape : kShapes) {
+    jwcgen::Stats st;
+    const std::string text = jwcgen::GenerateText(99, 20000, &st, shape);
+    for (const Encoding enc : {Encoding::Cp932, Encoding::Utf8}) {
+      const std::string bytes = jwcgen::EncodeFile(text, enc);
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+      ASSERT_EQ(std::fclose(f), 0);
 
-    TJGdata jg;
-    jg.OpenTempFile(Utf8ToUtf16(path.string()));
-    EXPECT_EQ(jg.MojiCode, enc == Encoding::Utf8);
-    EXPECT_EQ(jg.EntN, st.Total());
-    EXPECT_EQ(jg.EntLineN, st.lines);
-    EXPECT_EQ(jg.EntCircN, st.circles);
-    EXPECT_EQ(jg.EntArcN, st.arcs);
-    EXPECT_EQ(jg.EntTextN, st.texts);
-    EXPECT_EQ(jg.EntPntN, st.points);
-    EXPECT_EQ(jg.EntMarkN, st.marks);
-    EXPECT_EQ(jg.EntDimN, st.dims);
-    EXPECT_EQ(jg.EntSld2N + jg.EntSld3N + jg.EntSld4N + jg.EntSldCN, st.solids);
-    int32_t curves = 0;
-    for (int32_t i = 0; i < jg.EntLineN; ++i)
-      curves = std::max(curves, jg.EntLine[static_cast<size_t>(i)].CrvNo);
-    EXPECT_EQ(curves, st.polylines);
+      TJGdata jg;
+      jg.OpenTempFile(Utf8ToUtf16(path.string()));
+      EXPECT_EQ(jg.MojiCode, enc == Encoding::Utf8);
+      EXPECT_EQ(jg.EntN, st.Total());
+      EXPECT_EQ(jg.EntLineN, st.lines);
+      EXPECT_EQ(jg.EntCircN, st.circles);
+      EXPECT_EQ(jg.EntArcN, st.arcs);
+      EXPECT_EQ(jg.EntTextN, st.texts);
+      EXPECT_EQ(jg.EntPntN, st.points);
+      EXPECT_EQ(jg.EntMarkN, st.marks);
+      EXPECT_EQ(jg.EntDimN, st.dims);
+      EXPECT_EQ(jg.EntSld2N + jg.EntSld3N + jg.EntSld4N + jg.EntSldCN, st.solids);
+      int32_t curves = 0;
+      for (int32_t i = 0; i < jg.EntLineN; ++i)
+        curves = std::max(curves, jg.EntLine[static_cast<size_t>(i)].CrvNo);
+      EXPECT_EQ(curves, st.polylines);
+    }
   }
   std::filesystem::remove(path);
 }

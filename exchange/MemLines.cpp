@@ -151,24 +151,34 @@ void M::AppendWtf8(TMemLines& m, std::u16string_view s) {
 }
 
 void M::Append(TMemLines& m, std::u16string_view s) {
-  if (m.coding_ == Coding::Ansi) {
-    if (IsAscii(s) && AnsiKeepsAscii()) {
-      char* o = Extend(m, s.size());
-      for (const char16_t c : s) *o++ = static_cast<char>(c);
-    } else {
-      const std::string encoded = platform::EncodeAnsi(s);
-      // Only what the code page gives back unchanged is kept in it.
-      if (platform::DecodeAnsi(encoded) == s) {
-        PutRaw(m, encoded);
-      } else {
-        ToUtf8(m);
-        AppendWtf8(m, s);
-      }
-    }
-  } else {
-    AppendWtf8(m, s);
-  }
+  PutText(m, s, m.poolSize_);
   EndLine(m);
+}
+
+void M::PutText(TMemLines& m, std::u16string_view s, size_t lineStart) {
+  if (m.coding_ == Coding::Utf8) {
+    AppendWtf8(m, s);
+    return;
+  }
+  if (IsAscii(s) && AnsiKeepsAscii()) {
+    char* o = Extend(m, s.size());
+    for (const char16_t c : s) *o++ = static_cast<char>(c);
+    return;
+  }
+  // Only what the code page gives back unchanged is kept in it.
+  const size_t at = m.poolSize_;
+  const char* end = platform::EncodeAnsiExactInto(s, Extend(m, s.size() * 3));
+  if (end) {
+    m.poolSize_ = static_cast<size_t>(end - m.pool_.get());
+    return;
+  }
+  // The whole answer goes to UTF-8, this line's beginning with it.
+  const std::u16string begun =
+      platform::DecodeAnsi(std::string_view(m.pool_.get() + lineStart, at - lineStart));
+  m.poolSize_ = lineStart;
+  ToUtf8(m);
+  AppendWtf8(m, begun);
+  AppendWtf8(m, s);
 }
 
 void M::AppendAscii(TMemLines& m, std::string_view s) {
@@ -271,6 +281,21 @@ void M::SetAscii(TMemLines& m, size_t i, std::string_view s, bool utf8) {
     return;
   }
   if (Prepare(m, i, {}, utf8)) AppendAscii(m, s);
+}
+
+void M::SetHeadText(TMemLines& m, size_t i, std::string_view head, std::u16string_view text,
+                    bool utf8) {
+  if (i < Stored(m) || !PlainAscii(m, utf8)) {
+    std::u16string line = Widen(head);
+    line += text;
+    Set(m, i, line, utf8);
+    return;
+  }
+  if (!Prepare(m, i, {}, utf8)) return;
+  const size_t start = m.poolSize_;
+  PutRaw(m, head);
+  PutText(m, text, start);
+  EndLine(m);
 }
 
 bool M::PlainAscii(const TMemLines& m, bool utf8) {

@@ -17,6 +17,10 @@ struct TMemLines::TInternal {
   static void Set(TMemLines& m, size_t i, std::u16string_view s, bool utf8);
   // The same for a line of ASCII characters only (numbers and words).
   static void SetAscii(TMemLines& m, size_t i, std::string_view s, bool utf8);
+  // The same for the line head + text, head of ASCII characters only: the
+  // head is kept as its bytes, only the text is encoded.
+  static void SetHeadText(TMemLines& m, size_t i, std::string_view head, std::u16string_view text,
+                          bool utf8);
   // The same for an ASCII line that write(o) writes at o, at most size
   // bytes, returning its end: written in place, where it is kept.
   template <class Write>
@@ -56,6 +60,8 @@ struct TMemLines::TInternal {
   // existing entry itself.
   static bool Prepare(TMemLines& m, size_t i, std::u16string_view s, bool utf8);
   static void Append(TMemLines& m, std::u16string_view s);
+  // s after what the line that starts at lineStart holds so far.
+  static void PutText(TMemLines& m, std::u16string_view s, size_t lineStart);
   static void AppendAscii(TMemLines& m, std::string_view s);
   static void AppendWtf8(TMemLines& m, std::u16string_view s);
   static void PutRaw(TMemLines& m, std::string_view bytes);

@@ -104,12 +104,11 @@ void SendWordInt(TJGdata& d, const char* word, int32_t v, TIntForm form) {
 
 void SendNumsText(TJGdata& d, const char* word, std::initializer_list<double> nums,
                   std::u16string_view text, bool quoted) {
-  const std::string& numbers = NumLine(word, nums);
-  std::u16string& line = Scratch().text;
-  line.assign(numbers.begin(), numbers.end());
-  line += quoted ? u" \"" : u" ";
-  line += text;
-  SendLine(d, line);
+  size_t i = 0;
+  if (!NextMemEntry(d, i)) return;
+  std::string& head = NumLine(word, nums);
+  head += quoted ? " \"" : " ";
+  TMemLines::TInternal::SetHeadText(d.t_Mem, i, head, text, d.MojiCode);
 }
 
 void SendPrefixed(TJGdata& d, std::u16string_view prefix, std::u16string_view text) {

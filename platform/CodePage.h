@@ -15,6 +15,10 @@ std::u16string DecodeAnsi(std::string_view bytes);
 // unit per byte); returns the end of what was written.
 char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out);
 std::string EncodeAnsi(std::u16string_view text);
+// The bytes of text into out, which has room for 3 * text.size(); returns
+// the end, or nullptr when a character does not come back unchanged (where
+// EncodeAnsi writes a replacement), so that no text is decoded to check.
+char* EncodeAnsiExactInto(std::u16string_view text, char* out);
 // True when the ANSI code page itself is UTF-8.
 bool AnsiIsUtf8();
 

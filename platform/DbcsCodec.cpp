@@ -149,4 +149,15 @@ std::string DbcsEncoder::Encode(std::u16string_view text) const {
   return out;
 }
 
+char* DbcsEncoder::EncodeExactInto(std::u16string_view text, char* o) const {
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = utf::NextCodePoint(text, i);
+    const uint16_t code = c > 0xFFFF ? kNone : code_[c];
+    if (code == kNone) return nullptr;
+    if (code >= 0x100) *o++ = static_cast<char>(code >> 8);
+    *o++ = static_cast<char>(code & 0xFF);
+  }
+  return o;
+}
+
 }  // namespace platform

@@ -64,6 +64,10 @@ class DbcsEncoder {
  public:
   DbcsEncoder(const DbcsDecoder& decoder, const EncodeUnitFn& encodeUnit);
   std::string Encode(std::u16string_view text) const;
+  // The bytes of text into out, which has room for 2 * text.size(); returns
+  // the end, or nullptr as soon as a character has no form both ways (where
+  // Encode writes '?').
+  char* EncodeExactInto(std::u16string_view text, char* out) const;
 
  private:
   template <class Emit>

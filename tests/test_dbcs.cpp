@@ -167,6 +167,16 @@ TEST(AnsiCodePage, WritesOnlyWhatReadsBack) {
     SCOPED_TRACE(Units(r.text));
     const std::string bytes = platform::EncodeAnsi(r.text);
     EXPECT_EQ(bytes, r.bytes) << Hex(bytes);
+    // The exact form: the same bytes when they read back as the text, none
+    // otherwise, so the answer's writer need not read them back.
+    std::string exact(3 * r.text.size(), '\0');
+    const char* end = platform::EncodeAnsiExactInto(r.text, exact.data());
+    if (platform::DecodeAnsi(bytes) == r.text) {
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(std::string_view(exact.data(), static_cast<size_t>(end - exact.data())), bytes);
+    } else {
+      EXPECT_EQ(end, nullptr);
+    }
   }
 }
 

@@ -876,7 +876,7 @@ TEST(Limits, AnswerCutByTheFileSizeLimitLeavesTheSelection) {
 // the address space stands for a machine that has no more memory; the
 // sanitizer's runtime needs more address space than any such limit allows.
 TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
 #endif
   Rig rig;
@@ -894,7 +894,7 @@ TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
 // for the answer costs nothing for empty lines, so it fits where the file
 // and its text do.
 TEST(Limits, EmptyLinesTakeNoRoomForTheAnswer) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
 #endif
   Rig rig;

@@ -150,6 +150,39 @@ TEST(MemLines, EveryTextComesBackAsSent) {
   }
 }
 
+// A text line keeps its numbers as their bytes and encodes only the text:
+// the same entries and the same file as the whole line sent as one text,
+// also when the text is the first the code page cannot keep, and when a
+// line was lowered by hand below t_MemN.
+TEST(MemLines, TextLinesAsTheWholeLineSent) {
+  const std::u16string texts[] = {u"abc",        u"\u7DDA\u8272 \uFF71", u"caf\u00E9",
+                                  u"\U0001F600", kLoneHigh + u"x",       u"a\u7DDA\U0001F600b"};
+  for (const bool utf8 : {false, true}) {
+    for (const bool rewrite : {false, true}) {
+      for (const std::u16string& t : texts) {
+        SCOPED_TRACE(testsupport::Units(t) + (utf8 ? ", UTF-8" : ", ANSI") +
+                     (rewrite ? ", rewritten" : ""));
+        TJGdata text, whole;
+        for (TJGdata* d : {&text, &whole}) {
+          d->MojiCode = utf8;
+          d->SendMem(u"hd");
+          d->SendMem(u"\u7DDA");
+          if (rewrite) d->t_MemN = 1;
+        }
+        text.S_Text(0, 1.5, 2, 3, 4, t);
+        whole.SendMem(u"ch 1.5 2 3 4 \"" + t);
+        text.SendMem(u"lc1");
+        whole.SendMem(u"lc1");
+        EXPECT_EQ(Visible(text), Visible(whole));
+        for (const bool saved : {false, true}) {
+          text.MojiCode = whole.MojiCode = saved;
+          EXPECT_EQ(SaveAndRead(text), SaveAndRead(whole));
+        }
+      }
+    }
+  }
+}
+
 TEST(MemLines, MojiCodeChangingBetweenLinesKeepsEveryLine) {
   TJGdata d;
   const std::vector<std::u16string> lines = {u"hd", u"\u7DDA", u"\U0001F600", u"caf\u00E9", u"lc1"};

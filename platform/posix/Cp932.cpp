@@ -99,4 +99,8 @@ char16_t* Cp932DecodeInto(std::string_view bytes, char16_t* out) {
 
 std::string Cp932Encode(std::u16string_view text) { return Encoder().Encode(text); }
 
+char* Cp932EncodeExactInto(std::u16string_view text, char* out) {
+  return Encoder().EncodeExactInto(text, out);
+}
+
 }  // namespace platform

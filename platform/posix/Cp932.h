@@ -17,5 +17,8 @@ char16_t* Cp932DecodeInto(std::string_view bytes, char16_t* out);
 // A character that does not come back unchanged through CP932 is written as
 // one '?'; a surrogate pair counts as one character, a lone surrogate too.
 std::string Cp932Encode(std::u16string_view text);
+// The same into out (room for 2 * text.size()); nullptr at the first
+// character that would be '?'.
+char* Cp932EncodeExactInto(std::u16string_view text, char* out);
 
 }  // namespace platform

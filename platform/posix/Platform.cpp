@@ -543,6 +543,10 @@ char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out) {
 
 std::string EncodeAnsi(std::u16string_view text) { return Cp932Encode(text); }
 
+char* EncodeAnsiExactInto(std::u16string_view text, char* out) {
+  return Cp932EncodeExactInto(text, out);
+}
+
 bool AnsiIsUtf8() { return false; }
 
 bool EscapeDown() { return false; }

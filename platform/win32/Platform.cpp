@@ -502,6 +502,13 @@ std::string EncodeAnsi(std::u16string_view text) {
   return AnsiEncoder().Encode(text);
 }
 
+char* EncodeAnsiExactInto(std::u16string_view text, char* out) {
+  if (!AnsiIsUtf8()) return AnsiEncoder().EncodeExactInto(text, out);
+  bool lone = false;  // a lone surrogate would come back as U+FFFD
+  char* end = utf::EncodeUtf8<utf::Lone::Replace>(out, text, &lone);
+  return lone ? nullptr : end;
+}
+
 bool AnsiIsUtf8() { return ::GetACP() == CP_UTF8; }
 
 void AdviseLargePages(void*, size_t) {}
