@@ -3,6 +3,7 @@
 // file has been interpreted.
 #include <linecolor/exchange/JwwGaibu.h>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -20,18 +21,24 @@ namespace {
 // The lines of the file fn, which exists, interpreted into d: the bytes are
 // counted for room first (ANSI and UTF-8), then decoded a piece of lines at
 // a time, each piece interpreted as it comes, so that no text of the whole
-// file is held. Throws when memory runs out, with d half filled.
+// file is held, and the pages of the bytes behind it are given back.
+// Throws when memory runs out, with d half filled.
 TJGdata::TTempRead InterpretFile(TJGdata& d, const std::u16string& fn) {
-  std::string bytes;
-  if (!platform::ReadFileBytes(fn, bytes)) return TJGdata::TTempRead::Unreadable;
-  const FileText text = FindText(bytes);
+  platform::TFileBytes bytes;
+  if (!platform::ReadFileBlock(fn, bytes)) return TJGdata::TTempRead::Unreadable;
+  const FileText text = FindText(bytes.View());
   if (text.encoding == TextEncoding::Ansi || text.encoding == TextEncoding::Utf8)
     ReserveForLines(d, text.bytes);
   d.MojiCode = text.encoding == TextEncoding::Utf8;
   TJwwTokens tokens;
-  ForEachTextPiece(text, [&](std::u16string_view piece) {
-    ForEachLine(piece, [&](std::u16string_view line) { InterpretLine(d, line, tokens); });
-  });
+  ForEachTextPiece(
+      text,
+      [&](std::u16string_view piece) {
+        ForEachLine(piece, [&](std::u16string_view line) { InterpretLine(d, line, tokens); });
+      },
+      [&](const char* end) {
+        bytes.ReleaseBefore(static_cast<std::size_t>(end - bytes.View().data()));
+      });
   return TJGdata::TTempRead::Read;
 }
 

@@ -117,8 +117,10 @@ inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 16;
 // at line breaks: a line break byte is never part of a character there, so
 // the pieces decode to exactly the units of the whole. UTF-16 comes as one
 // piece, cut at its first NUL. Throws std::bad_alloc when memory runs out.
-template <class F>
-void ForEachTextPiece(const FileText& text, F&& f) {
+// after(end) follows each piece, end being the end of its bytes in
+// text.bytes: they are not read again.
+template <class F, class After>
+void ForEachTextPiece(const FileText& text, F&& f, After&& after) {
   const TextEncoding encoding = text.encoding;
   const std::string_view body = text.bytes;
   std::u16string buffer;
@@ -131,13 +133,20 @@ void ForEachTextPiece(const FileText& text, F&& f) {
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
     const std::u16string_view whole = decode(body);
     f(whole.substr(0, whole.find(char16_t{0})));
+    after(body.data() + body.size());
     return;
   }
   for (std::size_t from = 0; from < body.size();) {
     const std::size_t end = PieceEnd(body, from, kDecodePieceBytes);
     f(decode(body.substr(from, end - from)));
+    after(body.data() + end);
     from = end;
   }
+}
+
+template <class F>
+void ForEachTextPiece(const FileText& text, F&& f) {
+  ForEachTextPiece(text, f, [](const char*) {});
 }
 
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI

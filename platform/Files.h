@@ -41,6 +41,34 @@ inline bool FileExists(const std::u16string& path) {
 // memory.
 bool ReadFileBytes(const std::u16string& path, std::string& out,
                    std::size_t limit = static_cast<std::size_t>(-1));
+// A file's bytes in memory pages of their own, so that a reader can give
+// back the pages it is done with before the whole file is read through.
+class TFileBytes {
+ public:
+  TFileBytes() = default;
+  TFileBytes(TFileBytes&& other) noexcept;
+  TFileBytes& operator=(TFileBytes&& other) noexcept;
+  ~TFileBytes();
+
+  std::string_view View() const { return {data_, size_}; }
+  // Gives back the whole pages before offset: their bytes are never read
+  // again.
+  void ReleaseBefore(std::size_t offset);
+
+  // A block for size bytes (of which size() is the part in use); throws
+  // std::bad_alloc.
+  explicit TFileBytes(std::size_t size);
+  char* data() { return data_; }
+  void SetUsed(std::size_t size) { size_ = size; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t room_ = 0;
+  std::size_t released_ = 0;
+};
+// Reads the whole file as ReadFileBytes does, into a block of its own.
+bool ReadFileBlock(const std::u16string& path, TFileBytes& out);
 // How a write ended, so that the caller knows what the file holds now.
 enum class WriteResult {
   Written,    // the file holds exactly the bytes

@@ -30,6 +30,7 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/LargePages.h"
+#include "platform/Pages.h"
 #include "platform/Replace.h"
 #include "platform/posix/Cp932.h"
 
@@ -503,6 +504,30 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, std::size_t lim
     return fd.valid() && IsRegular(fd.get()) && ReadAll(fd.get(), into, limit);
   });
 }
+
+bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
+  std::string native;
+  if (!ToNativePath(path, native)) return false;
+  const FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return ReadBlock(out, static_cast<std::size_t>(st.st_size),
+                   [&](char* to, std::size_t n) { return ReadSome(fd.get(), to, n); });
+}
+
+std::size_t PageSize() {
+  static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+char* TakePages(std::size_t size) {
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+}
+
+void FreePages(char* data, std::size_t size) { ::munmap(data, size); }
+
+void ReleasePages(char* data, std::size_t size) { ::madvise(data, size, MADV_DONTNEED); }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {

@@ -26,6 +26,7 @@
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/LargePages.h"
+#include "platform/Pages.h"
 #include "platform/Replace.h"
 #include "platform/win32/Handles.h"
 
@@ -468,6 +469,38 @@ bool ReadFileBytes(const std::u16string& path, std::string& out, size_t limit) {
     return OnDisk(h) && ReadAll(h.get(), into, limit);
   });
 }
+
+bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
+  if (!UsablePath(path)) return false;
+  // Others may read the file meanwhile, but not change it.
+  const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  LARGE_INTEGER size{};
+  if (!OnDisk(h) || !::GetFileSizeEx(h.get(), &size)) return false;
+  return ReadBlock(out, static_cast<size_t>(size.QuadPart), [&](char* to, size_t n) -> int64_t {
+    DWORD got = 0;
+    const DWORD step = static_cast<DWORD>(std::min<size_t>(n, 0x40000000u));
+    return ::ReadFile(h.get(), to, step, &got, nullptr) ? int64_t{got} : -1;
+  });
+}
+
+size_t PageSize() {
+  static const size_t size = [] {
+    SYSTEM_INFO info{};
+    ::GetSystemInfo(&info);
+    return static_cast<size_t>(info.dwPageSize);
+  }();
+  return size;
+}
+
+char* TakePages(size_t size) {
+  return static_cast<char*>(
+      ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+}
+
+void FreePages(char* data, size_t) { ::VirtualFree(data, 0, MEM_RELEASE); }
+
+void ReleasePages(char* data, size_t size) { ::VirtualFree(data, size, MEM_DECOMMIT); }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   try {
