@@ -11,6 +11,7 @@
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
+#include "exchange/AnswerFile.h"
 #include "fields/Failure.h"
 #include "fields/FileHelpers.h"
 #include "fields/TextCodec.h"
@@ -135,8 +136,8 @@ void TForm1::Answer() {
   const int32_t col = StrToIntZ(Process.ParamStr(1));
   const int32_t mode = StrToIntZ(Process.ParamStr(2));
   ConvByMode(mode, col);
-  if (JG->S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0) == TJGdata::TWriteBack::Escaped) return;
-  JG->SaveTempFile(AppPath + std::u16string(kTempFileName));
+  // Written to the file as it is made, never held whole beside the model.
+  SaveKeptAnswer(*JG, AppPath + std::u16string(kTempFileName));
 }
 
 // After a failure there is no model to write: OK then leaves the file as

@@ -308,8 +308,16 @@ bool M::DirectlySaved(const TMemLines& m, size_t n, bool utf8) {
   return utf8 ? m.coding_ == Coding::Utf8 && !m.lone_ : m.coding_ == Coding::Ansi;
 }
 
-std::string_view M::Saved(const TMemLines& m, size_t n, bool utf8, std::string& scratch) {
+std::string_view M::Saved(const TMemLines& m, size_t n, bool utf8, std::string& scratch,
+                          bool withMark) {
   const bool mark = utf8 || platform::AnsiIsUtf8();
+  std::string_view saved = SavedWhole(m, n, utf8, mark, scratch);
+  if (mark && !withMark) saved.remove_prefix(kMark.size());
+  return saved;
+}
+
+std::string_view M::SavedWhole(const TMemLines& m, size_t n, bool utf8, bool mark,
+                               std::string& scratch) {
   // No line: the answer holds no byte of the block, which a fresh or
   // cleared buffer does not even have.
   if (n == 0) return mark ? kMark : std::string_view{};

@@ -44,8 +44,14 @@ struct TMemLines::TInternal {
   // the UTF-8 mark when utf8 (or when the ANSI code page is UTF-8), then
   // each line and CR LF. A view of the buffer itself when it holds them in
   // that form, else encoded into scratch. Throws std::bad_alloc rather than
-  // answer a short text.
-  static std::string_view Saved(const TMemLines& m, size_t n, bool utf8, std::string& scratch);
+  // answer a short text. Without the mark when !withMark: the lines of an
+  // answer that goes on after earlier ones.
+  static std::string_view Saved(const TMemLines& m, size_t n, bool utf8, std::string& scratch,
+                                bool withMark = true);
+  static std::string_view SavedWhole(const TMemLines& m, size_t n, bool utf8, bool mark,
+                                     std::string& scratch);
+  // The bytes the stored lines take.
+  static size_t Bytes(const TMemLines& m) { return m.poolSize_; }
 
   // --- the storage (MemLines.cpp) ---
   // Room for n more bytes at the end of the pool; returns where they go.

@@ -59,15 +59,22 @@ void TJGdata::S_Comment(const std::u16string& s) { SendPrefixed(*this, u"h#", s)
 
 void TJGdata::S_Area() { SendNums(*this, "hn", {AreaX1, AreaY1, AreaX2, AreaY2}); }
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+size_t SavedLines(const TJGdata& d) {
+  return std::min(static_cast<size_t>(std::max(d.t_MemN, 0)), d.t_Mem.size());
+}
+
+std::string_view SavedAnswer(const TJGdata& d, std::string& scratch, bool withMark) {
   const std::u16string quit[1] = {u"hq"};
-  const size_t n = std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
+  const size_t n = SavedLines(d);
+  if (n == 0) return scratch = EncodeLines(quit, d.MojiCode);
+  return TMemLines::TInternal::Saved(d.t_Mem, n, d.MojiCode, scratch, withMark);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
   std::string scratch;
-  const std::string_view bytes = n == 0 ? std::string_view(scratch = EncodeLines(quit, MojiCode))
-                                        : TMemLines::TInternal::Saved(t_Mem, n, MojiCode, scratch);
   // No half-written answer is left for the host to read, and a file the
   // write never cut still holds the host's selection.
-  return WriteFileZ(fn, bytes);
+  return WriteFileZ(fn, SavedAnswer(*this, scratch, true));
 }
 
 // --- attribute commands --------------------------------------------------------

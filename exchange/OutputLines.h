@@ -14,6 +14,12 @@
 // Index of the entry that the next line takes, after counting it and growing
 // t_Mem by the block rule; false when t_MemN was set below 0.
 bool NextMemEntry(TJGdata& d, size_t& i);
+// How many lines of t_Mem SaveTempFile saves: t_MemN, within t_Mem.
+size_t SavedLines(const TJGdata& d);
+// The bytes SaveTempFile writes: those lines, or "hq" alone when there are
+// none; without the UTF-8 mark when !withMark and there are lines (an answer
+// that goes on after earlier ones). Throws std::bad_alloc.
+std::string_view SavedAnswer(const TJGdata& d, std::string& scratch, bool withMark);
 // SendMem for a text or for an ASCII line, without a string of its own.
 void SendLine(TJGdata& d, std::u16string_view s);
 void SendAscii(TJGdata& d, std::string_view s);

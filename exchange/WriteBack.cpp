@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/AnswerFile.h"
 #include "exchange/KindOutput.h"
 #include "exchange/Shape.h"
 #include "fields/Escape.h"
@@ -417,6 +419,35 @@ class TCurves {
   std::vector<CurveLine> lines_;  // when gathered: by number, then position
 };
 
+// S_EntAllKept's walk; between() comes between two entities, and stops the
+// walk (the closing lines still written) when it answers false.
+template <class Between>
+TJGdata::TWriteBack WriteKept(TJGdata& d, const TEntOverrides& o, Between&& between) {
+  if (d.Zusun) d.SendMem(u"bz");
+  const TIndexView index(d);
+  const TCurves curves(index);
+  TJGdata::TWriteBack result = TJGdata::TWriteBack::Written;
+  int32_t done = 0;  // the positions below were written with an earlier one
+  for (int32_t i = 0; i < index.size(); ++i) {
+    if (EscAt(i)) {
+      d.StopJwwGaibu();
+      result = TJGdata::TWriteBack::Escaped;
+      break;
+    }
+    if (i < done) continue;
+    if (!between()) break;
+    const TJwwEntLine* line = index.LineAt(i);
+    if (line != nullptr && line->CrvNo > 0) {
+      done = SendPolyline(
+          d, [&](auto&& f) { return curves.ForEachLineFrom(line->CrvNo, i, f); }, o);
+    } else {
+      SendEntOf(d, index[i], o);
+    }
+  }
+  SendClosing(d);
+  return result;
+}
+
 }  // namespace
 
 TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
@@ -469,29 +500,13 @@ TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32
   return stop ? TWriteBack::Escaped : TWriteBack::Written;
 }
 
+TJGdata::TWriteBack WriteBackKept(TJGdata& d, const std::function<bool()>& between) {
+  const TEntOverrides o{-1, -1, -1, -1, -1, -1, -1, 0, true};
+  return WriteKept(d, o, between);
+}
+
 TJGdata::TWriteBack TJGdata::S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                           int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
   const TEntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8, true};
-  if (Zusun) SendMem(u"bz");
-  const TIndexView index(*this);
-  const TCurves curves(index);
-  TWriteBack result = TWriteBack::Written;
-  int32_t done = 0;  // the positions below were written with an earlier one
-  for (int32_t i = 0; i < index.size(); ++i) {
-    if (EscAt(i)) {
-      StopJwwGaibu();
-      result = TWriteBack::Escaped;
-      break;
-    }
-    if (i < done) continue;
-    const TJwwEntLine* line = index.LineAt(i);
-    if (line != nullptr && line->CrvNo > 0) {
-      done = SendPolyline(
-          *this, [&](auto&& f) { return curves.ForEachLineFrom(line->CrvNo, i, f); }, o);
-    } else {
-      SendEntOf(*this, index[i], o);
-    }
-  }
-  SendClosing(*this);
-  return result;
+  return WriteKept(*this, o, [] { return true; });
 }

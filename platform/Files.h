@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -89,6 +90,20 @@ enum class WriteResult {
 // no regular file, is not written. On POSIX a file size limit (ulimit -f, a
 // full quota) makes the write fail instead of ending the process.
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
+// The same replace with the new bytes given in pieces as they are made, so
+// that they are never held whole. Ended before Commit, or after a failed
+// Write, it leaves the file as it was.
+class TFileReplace {
+ public:
+  virtual ~TFileReplace() = default;
+  // Adds a piece; false when it failed, and then nothing more is written.
+  virtual bool Write(std::string_view piece) = 0;
+  virtual WriteResult Commit() = 0;
+};
+// Null where no new file could be made beside the file (the folder refuses
+// one, or the file is not to be written): WriteFileBytes, given the whole
+// bytes, then decides.
+std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path);
 // Deletes a file (a link itself; never a directory, nor a link to one, nor
 // a read-only file, which Windows refuses to delete: on POSIX one this
 // process may not write); true when it was deleted.

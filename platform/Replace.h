@@ -21,7 +21,8 @@
 //   AdoptIfLeft(name)         moves such a file to the file's name, replacing
 //                             nothing; true when it did
 //   Create(name)              makes the new file, exclusively, and holds it
-//   Write(bytes), Flush()     into the new file, from its start
+//   Write(bytes), Flush()     into the new file, after what was written
+//   ReadBack(out)             what the new file holds (false on an error)
 //   TakeOver()                gives the new file the old one's owner,
 //                             permissions and attributes, as far as it may
 //   Move(name, replacing)     renames the new file
@@ -35,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -164,46 +166,170 @@ WriteResult InPlace(Folder& folder, std::string_view bytes) {
 
 }  // namespace replace
 
-// Replaces the file with bytes so that at every instant it holds either its
-// old bytes or all the new ones, but where the folder refuses a new file.
-template <class Folder>
-WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
-  using namespace replace;
-  const Target target = folder.TargetState();
-  if (target == Target::Untouchable) return WriteResult::Untouched;
-  const auto inPlace = [&] {
-    return target == Target::File ? InPlace(folder, bytes) : WriteResult::Untouched;
-  };
-  // What writes that no longer run left: cut ones, and whole ones whose
-  // move never came (the file is there, so they answer nothing now).
-  for (const auto& left : NewFiles(folder, false)) folder.RemoveIfLeft(left);
+namespace replace {
 
-  uint64_t id = 0;
+// Makes the new file, after removing what writes that no longer run left:
+// cut ones, and whole ones whose move never came (the file is there, so
+// they answer nothing now). Done, or what stood in the way (Refused where
+// the folder refuses the new file, Failed also for a file left alone); id
+// is the new file's.
+template <class Folder>
+Step Begin(Folder& folder, uint64_t& id) {
+  if (folder.TargetState() == Target::Untouchable) return Step::Failed;
+  for (const auto& left : NewFiles(folder, false)) folder.RemoveIfLeft(left);
   Step made = Step::Taken;
   for (int attempt = 0; attempt < kAttempts && made == Step::Taken; ++attempt) {
     id = RandomId();
     made = folder.Create(NewFileName(folder.TargetName(), id, kPart));
   }
-  if (made == Step::Refused) return inPlace();
-  if (made != Step::Done) return WriteResult::Untouched;
-  if (!folder.Write(bytes) || !folder.Flush() || (target == Target::File && !folder.TakeOver()) ||
+  return made == Step::Taken ? Step::Failed : made;
+}
+
+// Puts the new file, all written, in the file's place: synced, with the old
+// file's permissions, renamed whole and then into place. Done; Refused
+// where the folder refuses the move, the new file still there; else
+// Failed, the new file discarded.
+template <class Folder>
+Step Finish(Folder& folder, uint64_t id) {
+  if (!folder.Flush() || (folder.TargetState() == Target::File && !folder.TakeOver()) ||
       folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) != Step::Done) {
+    folder.Discard();
+    return Step::Failed;
+  }
+  const Step moved = folder.Move(folder.TargetName(), true);
+  if (moved == Step::Done) {
+    folder.Settle();
+  } else if (moved != Step::Refused) {
+    folder.Discard();
+    return Step::Failed;
+  }
+  return moved;
+}
+
+// Where the folder refuses new files or moves, the bytes go over the old
+// file in place; where there is no file, nothing is written.
+template <class Folder>
+WriteResult InPlaceIfFile(Folder& folder, std::string_view bytes) {
+  return folder.TargetState() == Target::File ? InPlace(folder, bytes) : WriteResult::Untouched;
+}
+
+}  // namespace replace
+
+// Replaces the file with bytes so that at every instant it holds either its
+// old bytes or all the new ones, but where the folder refuses a new file.
+template <class Folder>
+WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
+  using namespace replace;
+  uint64_t id = 0;
+  const Step begun = Begin(folder, id);
+  if (begun == Step::Refused) return InPlaceIfFile(folder, bytes);
+  if (begun != Step::Done) return WriteResult::Untouched;
+  if (!folder.Write(bytes)) {
     folder.Discard();
     return WriteResult::Untouched;
   }
-  switch (folder.Move(folder.TargetName(), true)) {
+  switch (Finish(folder, id)) {
     case Step::Done:
-      folder.Settle();
       return WriteResult::Written;
     case Step::Refused:
       folder.Discard();
-      return inPlace();
+      return InPlaceIfFile(folder, bytes);
     case Step::Taken:
     case Step::Failed:
       break;
   }
-  folder.Discard();
   return WriteResult::Untouched;
+}
+
+// The same replace with the new bytes given in pieces as they are made, so
+// that they are never held whole: Begin makes the new file, Write adds a
+// piece, Commit puts it in place. Where the folder refuses a new file
+// nothing is begun, and the caller gives the whole bytes to ReplaceFile.
+// Ended before Commit, or after a failure, it leaves the file as it was.
+// Folder also gives ReadBack(out): what the new file holds.
+template <class Folder>
+class TReplaceInPieces {
+ public:
+  explicit TReplaceInPieces(Folder& folder)
+      : folder_(folder), begun_(replace::Begin(folder, id_) == Step::Done) {}
+  ~TReplaceInPieces() {
+    if (begun_) folder_.Discard();
+  }
+  TReplaceInPieces(const TReplaceInPieces&) = delete;
+  TReplaceInPieces& operator=(const TReplaceInPieces&) = delete;
+
+  bool Begun() const { return begun_; }
+
+  bool Write(std::string_view piece) {
+    if (begun_ && folder_.Write(piece)) return true;
+    Abandon();
+    return false;
+  }
+
+  // Where the folder refuses the move into place, the bytes are read back
+  // to go over the old file in place, as ReplaceFile does.
+  WriteResult Commit() {
+    if (!begun_) return WriteResult::Untouched;
+    begun_ = false;
+    switch (replace::Finish(folder_, id_)) {
+      case Step::Done:
+        return WriteResult::Written;
+      case Step::Refused:
+        return InPlaceFromNewFile();
+      case Step::Taken:
+      case Step::Failed:
+        break;
+    }
+    return WriteResult::Untouched;
+  }
+
+ private:
+  void Abandon() {
+    if (begun_) folder_.Discard();
+    begun_ = false;
+  }
+
+  WriteResult InPlaceFromNewFile() {
+    std::string bytes;
+    bool read = false;
+    try {
+      read = folder_.ReadBack(bytes);
+    } catch (const std::exception&) {  // no memory for the whole answer
+    }
+    folder_.Discard();
+    return read ? replace::InPlaceIfFile(folder_, bytes) : WriteResult::Untouched;
+  }
+
+  Folder& folder_;
+  uint64_t id_ = 0;
+  bool begun_;
+};
+
+// TFileReplace for a platform's Folder, made from its argument; Quiet is
+// held meanwhile (what the platform needs around a write).
+template <class Folder, class Quiet>
+class TFolderReplace final : public TFileReplace {
+ public:
+  template <class Arg>
+  explicit TFolderReplace(const Arg& arg) : folder_(arg), pieces_(folder_) {}
+  bool Begun() const { return pieces_.Begun(); }
+  bool Write(std::string_view piece) override { return pieces_.Write(piece); }
+  WriteResult Commit() override { return pieces_.Commit(); }
+
+ private:
+  Quiet quiet_;
+  Folder folder_;
+  TReplaceInPieces<Folder> pieces_;
+};
+
+template <class Folder, class Quiet, class Arg>
+std::unique_ptr<TFileReplace> BeginReplace(const Arg& arg) {
+  try {
+    auto replace = std::make_unique<TFolderReplace<Folder, Quiet>>(arg);
+    if (replace->Begun()) return replace;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
 }
 
 // When nothing stands at the file's name but a write that no longer runs

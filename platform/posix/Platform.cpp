@@ -165,6 +165,18 @@ std::size_t WriteAt(int fd, uint64_t offset, std::string_view bytes) {
   return done;
 }
 
+// Reads n bytes at offset; false on an error or an early end.
+bool ReadAt(int fd, uint64_t offset, char* to, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 // An open file as OverwriteInPlace sees it.
 struct InPlaceFile {
   FileDescriptor fd;
@@ -175,14 +187,7 @@ struct InPlaceFile {
     return true;
   }
   bool ReadAt(uint64_t offset, char* to, std::size_t n) const {
-    std::size_t done = 0;
-    while (done < n) {
-      const ssize_t got = ::pread(fd.get(), to + done, n - done, static_cast<off_t>(offset + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      done += static_cast<std::size_t>(got);
-    }
-    return true;
+    return platform::ReadAt(fd.get(), offset, to, n);
   }
   std::size_t WriteAt(uint64_t offset, std::string_view bytes) const {
     return platform::WriteAt(fd.get(), offset, bytes);
@@ -291,7 +296,7 @@ class Folder : public TFolderTarget<std::string> {
 
   Step Create(const Name& name) {
     FileDescriptor fd(::openat(dir_.get(), name.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                target_ == Target::File ? 0600 : 0666));
     if (!fd.valid()) return StepAfter(-1);
     // Held while this write lives. A run clearing leftovers that took the
@@ -303,11 +308,19 @@ class Folder : public TFolderTarget<std::string> {
     if (!NameLeadsTo(name, fd.get())) return Step::Taken;
     file_ = std::move(fd);
     fileName_ = name;
+    written_ = 0;
     return Step::Done;
   }
 
-  bool Write(std::string_view bytes) const {
-    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  bool Write(std::string_view bytes) {
+    const bool whole = WriteAt(file_.get(), written_, bytes) == bytes.size();
+    written_ += bytes.size();
+    return whole;
+  }
+
+  bool ReadBack(std::string& out) const {
+    out.assign(static_cast<std::size_t>(written_), '\0');
+    return ReadAt(file_.get(), 0, out.data(), out.size());
   }
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
 
@@ -425,8 +438,9 @@ class Folder : public TFolderTarget<std::string> {
   void SyncFolder() const { ::fsync(dir_.get()); }
 
   FileDescriptor dir_;
-  FileDescriptor file_;  // the new file of this write
-  Name fileName_;        // its name of the moment; empty once in place
+  FileDescriptor file_;   // the new file of this write
+  Name fileName_;         // its name of the moment; empty once in place
+  uint64_t written_ = 0;  // bytes given to it
 };
 
 }  // namespace
@@ -539,6 +553,12 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }
+}
+
+std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
+  std::string native;
+  if (!ToNativePath(path, native)) return nullptr;
+  return BeginReplace<Folder, FileSizeSignalIgnored>(native);
 }
 
 bool RemoveFile(const std::u16string& path) {

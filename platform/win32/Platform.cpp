@@ -119,6 +119,19 @@ size_t WriteAt(HANDLE h, uint64_t offset, std::string_view bytes) {
   return done;
 }
 
+// Reads n bytes at offset; false on an error or an early end.
+bool ReadAt(HANDLE h, uint64_t offset, char* to, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    const DWORD step = static_cast<DWORD>(std::min<size_t>(n - done, 0x40000000u));
+    OVERLAPPED at = At(offset + done);
+    DWORD got = 0;
+    if (!::ReadFile(h, to + done, step, &got, &at) || got == 0) return false;
+    done += got;
+  }
+  return true;
+}
+
 // An open file as OverwriteInPlace sees it.
 struct InPlaceFile {
   UniqueFile file;
@@ -129,15 +142,7 @@ struct InPlaceFile {
     return true;
   }
   bool ReadAt(uint64_t offset, char* to, size_t n) const {
-    size_t done = 0;
-    while (done < n) {
-      const DWORD step = static_cast<DWORD>(std::min<size_t>(n - done, 0x40000000u));
-      OVERLAPPED at = At(offset + done);
-      DWORD got = 0;
-      if (!::ReadFile(file.get(), to + done, step, &got, &at) || got == 0) return false;
-      done += got;
-    }
-    return true;
+    return platform::ReadAt(file.get(), offset, to, n);
   }
   size_t WriteAt(uint64_t offset, std::string_view bytes) const {
     return platform::WriteAt(file.get(), offset, bytes);
@@ -247,8 +252,8 @@ class Folder : public TFolderTarget<std::u16string> {
 
   // Held while this write lives: it shares the file with nobody.
   Step Create(const Name& name) {
-    UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid()) {
       const DWORD error = ::GetLastError();
       // A file being deleted, or one this process may not open, also
@@ -263,11 +268,19 @@ class Folder : public TFolderTarget<std::u16string> {
     if (!OnDisk(h)) return Step::Failed;
     file_ = std::move(h);
     fileName_ = name;
+    written_ = 0;
     return Step::Done;
   }
 
-  bool Write(std::string_view bytes) const {
-    return WriteAt(file_.get(), 0, bytes) == bytes.size();
+  bool Write(std::string_view bytes) {
+    const bool whole = WriteAt(file_.get(), written_, bytes) == bytes.size();
+    written_ += bytes.size();
+    return whole;
+  }
+
+  bool ReadBack(std::string& out) const {
+    out.assign(static_cast<size_t>(written_), '\0');
+    return ReadAt(file_.get(), 0, out.data(), out.size());
   }
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
 
@@ -366,6 +379,7 @@ class Folder : public TFolderTarget<std::u16string> {
   DWORD attributes_ = 0;  // of the old file
   UniqueFile file_;       // the new file of this write
   Name fileName_;         // its name of the moment; empty once in place
+  uint64_t written_ = 0;  // bytes given to it
 };
 
 // --- the ANSI code page ---
@@ -509,6 +523,11 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
   } catch (const std::exception&) {
     return WriteResult::Untouched;
   }
+}
+
+std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
+  struct Nothing {};
+  return BeginReplace<Folder, Nothing>(path);
 }
 
 bool RemoveFile(const std::u16string& path) {
