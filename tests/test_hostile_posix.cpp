@@ -857,18 +857,26 @@ INSTANTIATE_TEST_SUITE_P(Hostile, Permissions, testing::ValuesIn(kPermissionCase
 // it, and the run still ends with exit code 0 and saves the position. A
 // full disk or quota raises no signal: the write fails with ENOSPC or
 // EDQUOT, a failed write like this one; the size limit is the one a test
-// can set.
+// can set. A large answer goes to its new file in pieces: the limit then
+// falls after some of them were written.
 TEST(Limits, AnswerCutByTheFileSizeLimitLeavesTheSelection) {
-  Rig rig;
-  const std::string selection = Repeat(kSelection, 3000);
-  WriteBytes(rig.Temp(), selection);
-  RunLimits limits;
-  limits.fileSizeLimit = 20 * 1024;
-  ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
-  EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
-  EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty());
-  EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
-  EXPECT_TRUE(rig.WorkDirUntouched());
+  const struct {
+    std::size_t entities;
+    unsigned long limit;
+  } kCases[] = {{3000, 20 * 1024}, {800'000, 5 << 20}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entities);
+    Rig rig;
+    const std::string selection = Repeat(kSelection, c.entities);
+    WriteBytes(rig.Temp(), selection);
+    RunLimits limits;
+    limits.fileSizeLimit = c.limit;
+    ExpectSoundRun(rig.Run(kAsRead, limits), selection.size());
+    EXPECT_TRUE(SameBytes(ReadBytes(rig.Temp()), selection));
+    EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty());
+    EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
+    EXPECT_TRUE(rig.WorkDirUntouched());
+  }
 }
 
 // Memory that runs out while the selection is read: no answer, the host's

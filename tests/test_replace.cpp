@@ -126,8 +126,14 @@ struct MemoryFolder {
     made.push_back(name);
     return made.size() <= creates.size() ? creates[made.size() - 1] : Step::Done;
   }
+  int failWrite = 0;  // the write of the new file that fails, from 1
+  int writes = 0;
   bool Write(std::string_view b) {
-    written = b;
+    written += b;
+    return ++writes != failWrite;
+  }
+  bool ReadBack(std::string& out) const {
+    out = written;
     return true;
   }
   bool Flush() const { return true; }
@@ -139,7 +145,10 @@ struct MemoryFolder {
     return finalMove;
   }
   void Settle() {}
-  void Discard() { discarded = true; }
+  void Discard() {
+    discarded = true;
+    written.clear();
+  }
   std::optional<MemoryFile> OpenTarget() {
     if (!file) return std::nullopt;
     return MemoryFile{*file, std::string::npos, failFlush, failSetSize};
@@ -224,6 +233,57 @@ TEST(ReplaceFile, EachTryHasANameOfItsOwn) {
     using platform::replace::Kind;
     EXPECT_EQ(platform::replace::KindOf(f.TargetName(), name), Kind::Part) << name;
     EXPECT_EQ(std::count(f.made.begin(), f.made.end(), name), 1) << name;
+  }
+}
+
+// The bytes of kLong in three pieces.
+std::vector<std::string_view> Pieces() {
+  const std::string_view all = kLong;
+  return {all.substr(0, 7), all.substr(7, 30), all.substr(37)};
+}
+
+// The replace in pieces decides as the whole one: where it begins nothing,
+// the whole bytes go to ReplaceFile, as the program's answer does.
+TEST(ReplaceInPieces, DecidesAsTheWholeReplace) {
+  for (DecisionCase& c : DecisionCases()) {
+    SCOPED_TRACE(c.name);
+    MemoryFolder whole = c.folder;
+    WriteResult result = WriteResult::Untouched;
+    {
+      platform::TReplaceInPieces<MemoryFolder> replace(c.folder);
+      if (!replace.Begun()) {
+        result = platform::ReplaceFile(whole, kLong);
+        c.folder = whole;
+      } else {
+        for (const std::string_view piece : Pieces()) ASSERT_TRUE(replace.Write(piece));
+        result = replace.Commit();
+      }
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(c.folder.file, c.after);
+    EXPECT_EQ(c.folder.discarded, c.discarded);
+  }
+}
+
+// A piece that fails, or an end before the commit (Escape, an exception),
+// leaves the file as it was and removes the new file.
+TEST(ReplaceInPieces, EndedOrFailedLeavesTheFile) {
+  for (int failing = 0; failing <= 3; ++failing) {
+    SCOPED_TRACE(failing);
+    MemoryFolder f;
+    f.failWrite = failing;
+    {
+      platform::TReplaceInPieces<MemoryFolder> replace(f);
+      ASSERT_TRUE(replace.Begun());
+      bool all = true;
+      for (const std::string_view piece : Pieces()) all = replace.Write(piece) && all;
+      EXPECT_EQ(all, failing == 0);
+      if (failing != 0) {
+        EXPECT_EQ(replace.Commit(), WriteResult::Untouched);
+      }
+    }
+    EXPECT_EQ(f.file, kOld);
+    EXPECT_TRUE(f.discarded);
   }
 }
 
