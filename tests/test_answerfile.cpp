@@ -36,18 +36,26 @@ std::string Selection(bool utf8, bool bz, bool accented) {
   return s;
 }
 
-// The answer of the model read from path, made whole and saved as authors
-// save it.
-std::string WholeAnswer(const std::string& selection) {
+// The selection in a folder of its own, read, the opening written.
+struct TRead {
+  explicit TRead(const std::string& selection) {
+    WriteBytes(path, selection);
+    EXPECT_TRUE(d.OpenTempFile(Path()));
+    d.S_Opening();
+  }
+  std::u16string Path() const { return testsupport::FromUtf8(path); }
+
   TempDir dir;
-  const std::string path = dir.file("JWC_TEMP.TXT");
-  WriteBytes(path, selection);
+  std::string path = dir.file("JWC_TEMP.TXT");
   TJGdata d;
-  EXPECT_TRUE(d.OpenTempFile(testsupport::FromUtf8(path)));
-  d.S_Opening();
-  EXPECT_EQ(d.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0), TJGdata::TWriteBack::Written);
-  EXPECT_TRUE(d.SaveTempFile(testsupport::FromUtf8(path)));
-  return ReadBytes(path);
+};
+
+// The answer made whole and saved as authors save it.
+std::string WholeAnswer(const std::string& selection) {
+  TRead r(selection);
+  EXPECT_EQ(r.d.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0), TJGdata::TWriteBack::Written);
+  EXPECT_TRUE(r.d.SaveTempFile(r.Path()));
+  return ReadBytes(r.path);
 }
 
 TEST(AnswerFile, InPiecesSavesTheBytesOfTheWholeAnswer) {
@@ -64,15 +72,10 @@ TEST(AnswerFile, InPiecesSavesTheBytesOfTheWholeAnswer) {
     const std::string selection = Selection(c.utf8, c.bz, c.accented);
     const std::string whole = WholeAnswer(selection);
     ASSERT_GT(whole.size(), std::size_t{8} << 20);  // three pieces
-    TempDir dir;
-    const std::string path = dir.file("JWC_TEMP.TXT");
-    WriteBytes(path, selection);
-    TJGdata d;
-    ASSERT_TRUE(d.OpenTempFile(testsupport::FromUtf8(path)));
-    d.S_Opening();
-    EXPECT_EQ(SaveKeptAnswer(d, testsupport::FromUtf8(path)), TAnswerSaved::Saved);
-    EXPECT_TRUE(ReadBytes(path) == whole) << "the answers differ";
-    EXPECT_TRUE(testsupport::LeftBeside(path).empty());
+    TRead r(selection);
+    EXPECT_EQ(SaveKeptAnswer(r.d, r.Path()), TAnswerSaved::Saved);
+    EXPECT_TRUE(ReadBytes(r.path) == whole) << "the answers differ";
+    EXPECT_TRUE(testsupport::LeftBeside(r.path).empty());
   }
 }
 
@@ -82,20 +85,15 @@ bool LatePress() { return ++gPolls >= 6000; }
 
 TEST(AnswerFile, EscapeAfterPiecesLeavesTheSelection) {
   const std::string selection = Selection(false, false, false);
-  TempDir dir;
-  const std::string path = dir.file("JWC_TEMP.TXT");
-  WriteBytes(path, selection);
-  TJGdata d;
-  ASSERT_TRUE(d.OpenTempFile(testsupport::FromUtf8(path)));
-  d.S_Opening();
+  TRead r(selection);
   gPolls = 0;
   const EscProbe old = SetEscProbe(&LatePress);
-  const TAnswerSaved saved = SaveKeptAnswer(d, testsupport::FromUtf8(path));
+  const TAnswerSaved saved = SaveKeptAnswer(r.d, r.Path());
   SetEscProbe(old);
   EXPECT_EQ(saved, TAnswerSaved::Escaped);
   EXPECT_GE(gPolls, 6000);
-  EXPECT_TRUE(ReadBytes(path) == selection);
-  EXPECT_TRUE(testsupport::LeftBeside(path).empty());
+  EXPECT_TRUE(ReadBytes(r.path) == selection);
+  EXPECT_TRUE(testsupport::LeftBeside(r.path).empty());
 }
 
 // Memory that runs out deep in the reading, after the pages of the bytes
