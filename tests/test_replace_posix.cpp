@@ -81,10 +81,16 @@ const Program& TheProgram() {
 bool UnderWine() { return TheProgram().underWine; }
 
 // The host's selection, with blank lines after it that no answer repeats:
-// the answer is shorter, so that a write in place must cut the file.
+// the answer is shorter, so that a write in place must cut the file. The
+// circles make an answer of two pieces (4 MiB each), so that every
+// attack meets a save whose new file has pieces written before its end.
 std::string Selection() {
-  std::string selection = ReadBytes(testsupport::FixturePath("selection.cp932.in"));
-  for (int k = 0; k < 1000; ++k) selection += "\r\n";
+  static const std::string selection = [] {
+    std::string s = ReadBytes(testsupport::FixturePath("selection.cp932.in"));
+    for (int k = 0; k < 450'000; ++k) s += "ci 1 2 3\r\n";
+    for (int k = 0; k < 1000; ++k) s += "\r\n";
+    return s;
+  }();
   return selection;
 }
 
