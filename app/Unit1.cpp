@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
 #include <linecolor/platform/Platform.h>
 #include "exchange/AnswerFile.h"
+#include "exchange/ModelView.h"
 #include "fields/Failure.h"
 #include "fields/FileHelpers.h"
 #include "fields/TextCodec.h"
@@ -46,6 +48,44 @@ bool NotInCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
 bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp == lgrp; }
 bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp != lgrp; }
 
+// The tests of rules 1..5.
+constexpr std::array<TLayerTest, 5> kRuleTests = {InCurLay, InOtherLay, NotInCurLay, InCurLGrp,
+                                                  InOtherLGrp};
+
+// A rule's change to one record. Blocks keep their colour under every
+// rule. A dimension's three attribute records are tested each on its own.
+// A text keeps its type only when the type already carries the new
+// colour; otherwise it becomes a text of direct sizes, which it keeps.
+// Done twice it changes nothing more.
+struct TRecolourBy {
+  TLayerTest selected;
+  int32_t col;
+  const TJGdata& settings;  // the current layer group and layer, the text types
+
+  void Attr(TJwwEntAttr& att) const {
+    if (selected(att, settings.CurLGrp, settings.CurLay)) att.Col = col;
+  }
+  void Text(TJwwEntText& t) const {
+    if (!selected(t.att, settings.CurLGrp, settings.CurLay)) return;
+    const bool keepType =
+        t.cn >= 1 && t.cn <= 10 && settings.Mojisyu[static_cast<size_t>(t.cn)].C == col;
+    if (!keepType) t.cn = 0;
+    t.att.Col = col;
+  }
+  template <class Rec>
+  void operator()(Rec& r) const {
+    if constexpr (std::is_same_v<Rec, TJwwEntText>) {
+      Text(r);
+    } else if constexpr (std::is_same_v<Rec, TJwwEntDim>) {
+      Attr(r.att);
+      Attr(r.lin.att);
+      Text(r.txt);
+    } else if constexpr (!std::is_same_v<Rec, TJwwEntBlk>) {
+      Attr(r.att);
+    }
+  }
+};
+
 }  // namespace
 
 TProcessInfo PlatformProcess() {
@@ -74,6 +114,7 @@ bool TForm1::Guarded(Step&& step) {
 void TForm1::Fail(TFailure failure) {
   Failed = true;
   OKflag = false;
+  Pending.reset();
   JG.reset();  // a half-read model or a half-built answer; and its memory
   try {
     Window->ShowFailure(failure);
@@ -100,8 +141,10 @@ void TForm1::StartUp() {
   OKflag = !AppPath.empty();
   JG = std::make_unique<TJGdata>();
   if (OKflag) {
-    JG->OpenTempFile(AppPath + std::u16string(kTempFileName));
-    switch (JG->LastRead()) {
+    // The answer is written as the selection is read.
+    TReadAndAnswer read = ReadAndAnswer(*JG, AppPath + std::u16string(kTempFileName), Rule());
+    Pending = std::move(read.answer);
+    switch (read.read) {
       case TJGdata::TTempRead::Unreadable:
         // A file that is there but cannot be read must not be answered with
         // an empty selection: the host would replace the user's entities by
@@ -124,20 +167,44 @@ void TForm1::FormClose(TObject*, TCloseAction& Action) {
     Action = TCloseAction::caNone;  // open, to say why; closing it ends the run
     return;
   }
+  Pending.reset();
   JG.reset();
   SaveDatFile();
 }
 
 // The opening comes from the settings the host wrote, before any
 // recolouring. Escape abandons the answer: the file stays as the host wrote
-// it, as after a failure, so the drawing is left as it was.
+// it, as after a failure, so the drawing is left as it was. An answer given
+// up while it was written alongside the read is written from the model.
 void TForm1::Answer() {
+  if (Pending) {
+    const std::optional<TAnswerSaved> saved = FinishAnswer(*Pending);
+    Pending.reset();
+    if (saved) return;
+  }
   JG->S_Opening();
-  const int32_t col = StrToIntZ(Process.ParamStr(1));
-  const int32_t mode = StrToIntZ(Process.ParamStr(2));
+  const auto [col, mode] = Parameters();
   ConvByMode(mode, col);
   // Written to the file as it is made, never held whole beside the model.
   SaveKeptAnswer(*JG, AppPath + std::u16string(kTempFileName));
+}
+
+// Read once, the colour first.
+std::pair<int32_t, int32_t> TForm1::Parameters() {
+  if (!Params) {
+    const int32_t col = StrToIntZ(Process.ParamStr(1));
+    Params.emplace(col, StrToIntZ(Process.ParamStr(2)));
+  }
+  return *Params;
+}
+
+TRecolour TForm1::Rule() {
+  const auto [col, mode] = Parameters();
+  if (mode < 1 || mode > static_cast<int32_t>(kRuleTests.size())) return nullptr;
+  const TLayerTest test = kRuleTests[static_cast<size_t>(mode) - 1];
+  return [test, col](const TJGdata& settings, const TModelView& m, TJwwEntNo entry) {
+    kinds::ForRecordAt(m, entry, TRecolourBy{test, col, settings});
+  };
 }
 
 // After a failure there is no model to write: OK then leaves the file as
@@ -221,40 +288,10 @@ void TForm1::ConvNotCurLay(int32_t col) { ConvSelected(col, NotInCurLay); }
 void TForm1::ConvCurLGrp(int32_t col) { ConvSelected(col, InCurLGrp); }
 void TForm1::ConvOtherLGrp(int32_t col) { ConvSelected(col, InOtherLGrp); }
 
-// A text keeps its type only when the type already carries the new colour;
-// otherwise it becomes a text of direct sizes, which it keeps.
-void TForm1::ConvText(TJwwEntText& t, int32_t col) const {
-  const bool keepType = t.cn >= 1 && t.cn <= 10 && JG->Mojisyu[static_cast<size_t>(t.cn)].C == col;
-  if (!keepType) t.cn = 0;
-  t.att.Col = col;
-}
-
-// Blocks are not visited: they keep their colour under every rule. A
-// dimension's three attribute records are tested each on its own.
 void TForm1::ConvSelected(int32_t col, TLayerTest selected) {
   TJGdata& d = *JG;
-  const int32_t g = d.CurLGrp;
-  const int32_t l = d.CurLay;
-  const auto recolour = [&](TJwwEntAttr& att) {
-    if (selected(att, g, l)) att.Col = col;
-  };
-  const auto recolourText = [&](TJwwEntText& t) {
-    if (selected(t.att, g, l)) ConvText(t, col);
-  };
+  const TRecolourBy recolour{selected, col, d};
   kinds::ForEachKind([&](auto k) {
-    using Kind = decltype(k);
-    if constexpr (Kind::kCode != KIND_BLK) {
-      for (auto& r : kinds::InUse<Kind>(d)) {
-        if constexpr (Kind::kCode == KIND_TEXT) {
-          recolourText(r);
-        } else if constexpr (Kind::kCode == KIND_DIM) {
-          recolour(r.att);
-          recolour(r.lin.att);
-          recolourText(r.txt);
-        } else {
-          recolour(r.att);
-        }
-      }
-    }
+    for (auto& r : kinds::InUse<decltype(k)>(d)) recolour(r);
   });
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include "app/FormWindow.h"
+#include "exchange/AnswerFile.h"
 
 // What the form asks of the running process. The program takes the real
 // answers from the platform layer; tests give a path and parameters of
@@ -23,6 +25,10 @@ struct TProcessInfo {
 
 // The process as the platform layer reports it.
 TProcessInfo PlatformProcess();
+
+// Whether an entity's attribute is chosen, given the current layer group
+// and layer.
+using TLayerTest = bool (*)(const TJwwEntAttr& r, int32_t curLGrp, int32_t curLay);
 
 class TForm1 final : public TFormEvents {
   // Test-only peer that calls the private rules.
@@ -53,10 +59,6 @@ class TForm1 final : public TFormEvents {
   void SaveDatFile();
 
  private:
-  // Whether an entity's attribute is chosen, given the current layer group
-  // and layer.
-  using TLayerTest = bool (*)(const TJwwEntAttr& r, int32_t curLGrp, int32_t curLay);
-
   void ConvCurLay(int32_t col);
   void ConvOtherLay(int32_t col);
   void ConvNotCurLay(int32_t col);
@@ -64,9 +66,13 @@ class TForm1 final : public TFormEvents {
   void ConvOtherLGrp(int32_t col);
   // The walk the five rules share; they differ only in the test.
   void ConvSelected(int32_t col, TLayerTest selected);
-  void ConvText(TJwwEntText& t, int32_t col) const;
   // Runs rule 1..5; any other mode changes nothing.
   void ConvByMode(int32_t mode, int32_t col);
+  // The colour and the rule the program was started with.
+  std::pair<int32_t, int32_t> Parameters();
+  // The rule as a change to each entity, for the answer written as the
+  // selection is read; null for a mode that changes nothing.
+  TRecolour Rule();
   // The two halves of the work: reading the selection, and answering it.
   void StartUp();
   void Answer();
@@ -78,4 +84,8 @@ class TForm1 final : public TFormEvents {
 
   std::unique_ptr<TFormWindow> Window;
   TProcessInfo Process;
+  std::optional<std::pair<int32_t, int32_t>> Params;  // read once
+  // The answer being written as the selection is read; abandoned before
+  // the model it reads from goes.
+  TPendingAnswer Pending;
 };

@@ -563,3 +563,7 @@ void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
   TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n}.Apply();
 }
+
+bool SetsAnswerSettings(std::string_view word) {
+  return word.starts_with("bz") || word.starts_with("hc");
+}

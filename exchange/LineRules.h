@@ -26,3 +26,9 @@ size_t RuleCount();
 size_t MatchRule(std::string_view word, int32_t n);
 // The kinds whose records the rule at that position may append.
 TKindSet RuleAdds(size_t rule);
+// Whether a line of this word (bytes, perhaps only its beginning) may set
+// what the write-back reads of the file's settings wherever the line
+// stands: "bz" (written at the head of the answer) and the text types
+// ("hc…", which decide the type a recoloured text keeps). The current
+// values are set by the first line of their kind instead.
+bool SetsAnswerSettings(std::string_view word);

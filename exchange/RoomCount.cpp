@@ -36,8 +36,10 @@ void ReserveMore(std::vector<T>& v, int32_t count, int64_t more) {
 struct TLineCount {
   std::vector<int64_t> hits = std::vector<int64_t>(RuleCount());
   size_t lines = 0, bytes = 0;
+  size_t settled = 0;  // where the last line that sets answer settings ends
 
-  void Add(std::string_view text) {
+  // The lines of text, which starts at byte `at` of the whole.
+  void Add(std::string_view text, size_t at) {
     std::string word;
     ForEachLine(text, [&](std::string_view line) {
       word.clear();
@@ -48,16 +50,20 @@ struct TLineCount {
           },
           TScan::Count);
       if (n == 1 && word.empty()) return;
+      if (SetsAnswerSettings(word))
+        settled = at + static_cast<size_t>(line.data() + line.size() - text.data());
       ++lines;
       bytes += line.size() + 2;
       const size_t rule = MatchRule(std::string_view(word), n);
       if (rule < hits.size()) ++hits[rule];
     });
   }
+  // The count of the text that follows.
   void Add(const TLineCount& other) {
     for (size_t r = 0; r < hits.size(); ++r) hits[r] += other.hits[r];
     lines += other.lines;
     bytes += other.bytes;
+    settled = std::max(settled, other.settled);
   }
 };
 
@@ -66,7 +72,7 @@ constexpr size_t kHalfOnItsOwn = size_t{1} << 20;
 
 }  // namespace
 
-void ReserveForLines(TJGdata& d, std::string_view text) {
+size_t ReserveForLines(TJGdata& d, std::string_view text) {
   // Each line counts by itself: a large text is counted in two halves, the
   // second on a thread of its own.
   TLineCount count;
@@ -75,15 +81,15 @@ void ReserveForLines(TJGdata& d, std::string_view text) {
   std::future<TLineCount> second;
   if (half < text.size()) {
     try {
-      second = std::async(std::launch::async, [rest = text.substr(half)] {
+      second = std::async(std::launch::async, [rest = text.substr(half), half] {
         TLineCount c;
-        c.Add(rest);
+        c.Add(rest, half);
         return c;
       });
     } catch (const std::system_error&) {  // no thread to be had: one counts all
     }
   }
-  count.Add(text.substr(0, second.valid() ? half : text.size()));
+  count.Add(text.substr(0, second.valid() ? half : text.size()), 0);
   if (second.valid()) count.Add(second.get());
   const auto& hits = count.hits;
   std::array<int64_t, 16> bound{};  // records each kind may get
@@ -103,4 +109,5 @@ void ReserveForLines(TJGdata& d, std::string_view text) {
   // eighth more leaves room for the attribute lines a rule adds.
   TMemLines::TInternal::Reserve(d.t_Mem, count.bytes + count.bytes / 8,
                                 count.lines + count.lines / 8);
+  return count.settled;
 }

@@ -17,6 +17,7 @@
 #include <linecolor/fields/MyFunc.h>
 #include "exchange/AnswerFile.h"
 #include "exchange/KindOutput.h"
+#include "exchange/ModelView.h"
 #include "exchange/Shape.h"
 #include "fields/Escape.h"
 
@@ -171,16 +172,17 @@ void SortByCurve(std::vector<CurveLine>& v, int32_t maxCrv) {
   }
 }
 
-// The entity index in use and the lines it refers to. Writing changes
-// neither, so a walk takes them once.
+// The entity index and the lines it refers to. Writing changes neither, so
+// a walk takes them once.
 class TIndexView {
  public:
-  explicit TIndexView(const TJGdata& d)
-      : entries_(d.EntNo.data(), kinds::Used(d.EntN, d.EntNo)),
-        lines_(kinds::InUse<kinds::Line>(d)) {}
+  explicit TIndexView(const TModelView& m)
+      : model_(m), entries_(m.entries), lines_(m.Of<kinds::Line>()) {}
 
   int32_t size() const { return static_cast<int32_t>(entries_.size()); }
+  bool Has(int32_t pos) const { return pos < size(); }
   TJwwEntNo operator[](int32_t pos) const { return entries_[static_cast<size_t>(pos)]; }
+  const TModelView& Model() const { return model_; }
 
   // The line at an index position; null outside the index, for another
   // kind, or for an entry past the lines.
@@ -199,8 +201,29 @@ class TIndexView {
   }
 
  private:
+  const TModelView& model_;
   std::span<const TJwwEntNo> entries_;
   std::span<const TJwwEntLine> lines_;
+};
+
+// The index of a model still being read: the room reserved for it, of which
+// has(pos) tells whether entry pos has been read, waiting for it if need be.
+class TGrowingIndex {
+ public:
+  TGrowingIndex(const TModelView& m, const std::function<bool(int32_t)>& has)
+      : room_(m), has_(has) {}
+
+  bool Has(int32_t pos) const { return has_(pos); }
+  TJwwEntNo operator[](int32_t pos) const { return room_[pos]; }
+  const TModelView& Model() const { return room_.Model(); }
+  const TJwwEntLine* LineAt(int64_t pos) const {
+    return pos >= 0 && pos < room_.size() && has_(static_cast<int32_t>(pos)) ? room_.LineAt(pos)
+                                                                             : nullptr;
+  }
+
+ private:
+  TIndexView room_;
+  const std::function<bool(int32_t)>& has_;
 };
 
 // A dimension as the host writes one: "msg", then its line after the line's
@@ -227,8 +250,8 @@ void SendDimKept(TJGdata& d, const TJwwEntDim& e, const TEntOverrides& o) {
 
 // One entity of a kind: layer, pen, attribute marks, then its command.
 template <class Kind>
-void SendOfKind(TJGdata& d, int32_t no, const TEntOverrides& o) {
-  const auto recs = kinds::InUse<Kind>(std::as_const(d));
+void SendOfKind(TJGdata& d, const TModelView& m, int32_t no, const TEntOverrides& o) {
+  const auto recs = m.Of<Kind>();
   if (no < 0 || static_cast<size_t>(no) >= recs.size()) return;
   const auto& e = recs[static_cast<size_t>(no)];
   if constexpr (Kind::kCode == KIND_DIM) {
@@ -240,7 +263,7 @@ void SendOfKind(TJGdata& d, int32_t no, const TEntOverrides& o) {
   PutZThen(d, e.att, o, [&] { Output::kWrite(d, e); });
 }
 
-using TSender = void (*)(TJGdata&, int32_t, const TEntOverrides&);
+using TSender = void (*)(TJGdata&, const TModelView&, int32_t, const TEntOverrides&);
 using TSenders = std::array<TSender, 16>;
 
 // Kind code to its writer; null for the codes that are not written back:
@@ -256,13 +279,13 @@ constexpr TSenders MakeSenders() {
   return senders;
 }
 
-void SendEntOf(TJGdata& d, const TJwwEntNo& e, const TEntOverrides& o) {
+void SendEntOf(TJGdata& d, const TModelView& m, const TJwwEntNo& e, const TEntOverrides& o) {
   static constexpr TSenders kEntAll = MakeSenders<false>();
   static constexpr TSenders kKept = MakeSenders<true>();
   const TSenders& senders = o.kept ? kKept : kEntAll;
   if (e.yn < 0 || e.yn >= static_cast<int32_t>(senders.size())) return;
   const TSender send = senders[static_cast<size_t>(e.yn)];
-  if (send != nullptr) send(d, e.no, o);
+  if (send != nullptr) send(d, m, e.no, o);
 }
 
 void SendClosing(TJGdata& d) {
@@ -351,6 +374,16 @@ int32_t SendPolyline(TJGdata& d, EachLine&& eachLine, const TEntOverrides& o) {
   return result;
 }
 
+// f(line) for each line of polyline crv in the run of its lines from pos;
+// the position after the run.
+template <class Index, class F>
+int32_t ForEachInRun(const Index& index, int32_t crv, int32_t pos, F&& f) {
+  int32_t p = pos;
+  for (const TJwwEntLine* line; (line = index.LineAt(p)) != nullptr && line->CrvNo == crv; ++p)
+    f(*line);
+  return p;
+}
+
 // Where the lines of each polyline stand in the index. As the host writes
 // them, and so as the reader numbers them, the lines of a polyline follow
 // one another and the numbers rise from one polyline to the next: then a
@@ -368,11 +401,7 @@ class TCurves {
   // those after pos need no visit.
   template <class F>
   int32_t ForEachLineFrom(int32_t crv, int32_t pos, F&& f) const {
-    if (!gathered_) {
-      int32_t p = pos;
-      for (; const TJwwEntLine* line = LineOf(p, crv); ++p) f(*line);
-      return p;
-    }
+    if (!gathered_) return ForEachInRun(index_, crv, pos, f);
     auto it = std::lower_bound(lines_.begin(), lines_.end(), crv,
                                [](const CurveLine& c, int32_t v) { return c.crv < v; });
     if (it != lines_.end() && it->pos == pos) {
@@ -380,14 +409,9 @@ class TCurves {
     }
     return pos + 1;
   }
+  bool Broken() const { return false; }
 
  private:
-  // The line at pos when it belongs to polyline crv.
-  const TJwwEntLine* LineOf(int64_t pos, int32_t crv) const {
-    const TJwwEntLine* line = index_.LineAt(pos);
-    return line != nullptr && line->CrvNo == crv ? line : nullptr;
-  }
-
   // Each run of lines of one number has a number above every earlier one.
   bool InRuns() const {
     int32_t prev = 0, top = 0;
@@ -419,16 +443,40 @@ class TCurves {
   std::vector<CurveLine> lines_;  // when gathered: by number, then position
 };
 
+// The polylines of a model still being read. The reader numbers them
+// upwards and gives each its lines in one run, so a polyline is the run from
+// its first line. Broken() once a number does not rise (the numbers wrapped
+// round), after which the walk cannot go on.
+class TRisingCurves {
+ public:
+  explicit TRisingCurves(const TGrowingIndex& index) : index_(index) {}
+
+  template <class F>
+  int32_t ForEachLineFrom(int32_t crv, int32_t pos, F&& f) {
+    if (crv <= top_) {
+      broken_ = true;
+      return pos + 1;
+    }
+    top_ = crv;
+    return ForEachInRun(index_, crv, pos, f);
+  }
+  bool Broken() const { return broken_; }
+
+ private:
+  const TGrowingIndex& index_;
+  int32_t top_ = 0;
+  bool broken_ = false;
+};
+
 // S_EntAllKept's walk; between() comes between two entities, and stops the
 // walk (the closing lines still written) when it answers false.
-template <class Between>
-TJGdata::TWriteBack WriteKept(TJGdata& d, const TEntOverrides& o, Between&& between) {
+template <class Index, class Curves, class Between>
+TJGdata::TWriteBack WriteKept(TJGdata& d, const Index& index, Curves& curves,
+                              const TEntOverrides& o, Between&& between) {
   if (d.Zusun) d.SendMem(u"bz");
-  const TIndexView index(d);
-  const TCurves curves(index);
   TJGdata::TWriteBack result = TJGdata::TWriteBack::Written;
   int32_t done = 0;  // the positions below were written with an earlier one
-  for (int32_t i = 0; i < index.size(); ++i) {
+  for (int32_t i = 0; index.Has(i); ++i) {
     if (EscAt(i)) {
       d.StopJwwGaibu();
       result = TJGdata::TWriteBack::Escaped;
@@ -440,12 +488,22 @@ TJGdata::TWriteBack WriteKept(TJGdata& d, const TEntOverrides& o, Between&& betw
     if (line != nullptr && line->CrvNo > 0) {
       done = SendPolyline(
           d, [&](auto&& f) { return curves.ForEachLineFrom(line->CrvNo, i, f); }, o);
+      if (curves.Broken()) break;
     } else {
-      SendEntOf(d, index[i], o);
+      SendEntOf(d, index.Model(), index[i], o);
     }
   }
   SendClosing(d);
   return result;
+}
+
+// The same over the whole model.
+template <class Between>
+TJGdata::TWriteBack WriteKept(TJGdata& d, const TEntOverrides& o, Between&& between) {
+  const TModelView m = TModelView::InUse(d);
+  const TIndexView index(m);
+  const TCurves curves(index);
+  return WriteKept(d, index, curves, o, between);
 }
 
 }  // namespace
@@ -455,14 +513,15 @@ TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_
   const TEntOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
   if (Zusun) SendMem(u"bz");
   TWriteBack result = TWriteBack::Written;
-  const TIndexView index(*this);
+  const TModelView m = TModelView::InUse(*this);
+  const TIndexView index(m);
   for (int32_t i = 0; i < index.size(); ++i) {
     if (EscAt(i)) {
       StopJwwGaibu();
       result = TWriteBack::Escaped;
       break;
     }
-    SendEntOf(*this, index[i], o);
+    SendEntOf(*this, m, index[i], o);
   }
   SendClosing(*this);
   return result;
@@ -475,7 +534,8 @@ TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32
   bool stop = false;
   int32_t maxCrv = 0;
   int32_t crv = 0;  // no block is open in the first pass
-  const TIndexView index(*this);
+  const TModelView m = TModelView::InUse(*this);
+  const TIndexView index(m);
   for (int32_t i = 0; i < index.size(); ++i) {
     if (EscAt(i)) {
       stop = true;
@@ -483,7 +543,7 @@ TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32
     }
     const TJwwEntNo e = index[i];
     if (e.yn != KIND_LINE) {
-      SendEntOf(*this, e, o);
+      SendEntOf(*this, m, e, o);
       continue;
     }
     const TJwwEntLine* line = index.LineAt(i);
@@ -503,6 +563,17 @@ TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32
 TJGdata::TWriteBack WriteBackKept(TJGdata& d, const std::function<bool()>& between) {
   const TEntOverrides o{-1, -1, -1, -1, -1, -1, -1, 0, true};
   return WriteKept(d, o, between);
+}
+
+std::optional<TJGdata::TWriteBack> WriteBackKeptAsRead(TJGdata& out, const TModelView& m,
+                                                       const std::function<bool(int32_t)>& has,
+                                                       const std::function<bool()>& between) {
+  const TEntOverrides o{-1, -1, -1, -1, -1, -1, -1, 0, true};
+  const TGrowingIndex index(m, has);
+  TRisingCurves curves(index);
+  const TJGdata::TWriteBack result = WriteKept(out, index, curves, o, between);
+  if (curves.Broken()) return std::nullopt;
+  return result;
 }
 
 TJGdata::TWriteBack TJGdata::S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,

@@ -170,14 +170,40 @@ TEST(FormShow, RunsTheStartUpStepsInOrderAndClosesOnce) {
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "120\r\n80\r\n");
 }
 
-// The parameters are read by the close sequence only, colour first.
-TEST(FormShow, ParametersAreReadOnceAtCloseColourFirst) {
-  FormRig rig({"7", "1"});
-  std::vector<int> askedBeforeClose;
-  rig.window->beforeClose = [&] { askedBeforeClose = *rig.paramsAsked; };
-  rig.form->FormShow(nullptr);
-  EXPECT_TRUE(askedBeforeClose.empty());
-  EXPECT_EQ(*rig.paramsAsked, (std::vector<int>{1, 2}));
+// The parameters are read once, colour first: by the start-up sequence,
+// which writes the answer as it reads, or else by the close sequence.
+TEST(FormShow, ParametersAreReadOnceColourFirst) {
+  for (const bool file : {true, false}) {
+    SCOPED_TRACE(file ? "a selection" : "no selection");
+    FormRig rig({"7", "1"});
+    if (file) WriteBytes(rig.TempPath(), "lg1\r\nly2\r\nlc3\r\n0 0 10 0\r\n");
+    rig.form->FormShow(nullptr);
+    EXPECT_EQ(*rig.paramsAsked, (std::vector<int>{1, 2}));
+  }
+}
+
+// The answer written while the selection is read is the answer the close
+// sequence writes from the model read whole, under every rule.
+TEST(FormShow, AnswerWrittenAsTheSelectionIsReadIsTheAnswerAfterIt) {
+  std::string selection = "lg1\r\nly2\r\nlc3\r\nlt1\r\nlw0\r\ncn$<Sorvik>\r\ncn2\r\n";
+  selection += "hcc 7 7 7 7 7 7 7 7 7 7\r\n";
+  for (int k = 0; k < 120'000; ++k) {
+    if (k % 7 == 0) selection += "ly" + std::to_string(k % 3) + "\r\n";
+    if (k % 11 == 0) selection += "lg" + std::to_string(k % 2 + 1) + "\r\n";
+    selection += k % 5 == 0 ? "ch 0 0 1 0 text\r\n" : "ci " + std::to_string(k) + " 0 5\r\n";
+  }
+  for (const char* rule : {"1", "2", "3", "4", "5", "9"}) {
+    SCOPED_TRACE(std::string("rule ") + rule);
+    FormRig alongside({"7", rule});
+    WriteBytes(alongside.TempPath(), selection);
+    alongside.form->FormShow(nullptr);
+    FormRig after({"7", rule});
+    WriteBytes(after.TempPath(), selection);
+    const std::u16string path = FromUtf8(after.TempPath());
+    const std::string expected = after.CloseWith([&](TJGdata& d) { d.OpenTempFile(path); });
+    EXPECT_NE(expected, selection);
+    EXPECT_TRUE(ReadBytes(alongside.TempPath()) == expected) << "the answers differ";
+  }
 }
 
 TEST(FormShow, MissingExchangeFileIsAnsweredWithTheOpeningCommandsOnly) {

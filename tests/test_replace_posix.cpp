@@ -30,6 +30,7 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -248,6 +249,11 @@ std::string SyscallOf(const std::string& line) {
   return m[1];
 }
 
+// The thread that made the call. strace counts the calls that inject's
+// "when" names in each thread by itself, and the answer is written on a
+// thread of its own.
+std::string ThreadOf(const std::string& line) { return line.substr(0, line.find(' ')); }
+
 bool TraceWorks() { return fs::exists(kStrace); }
 
 // ---------------------------------------------------------------------------
@@ -286,7 +292,8 @@ std::vector<KillPoint> KillPoints() {
     options.insert(options.end(), paths.begin(), paths.end());
   }
   EXPECT_EQ(plain.home.RunTraced(options, logs.file("log")).exitCode, 0);
-  std::map<std::string, int> seen;
+  std::map<std::pair<std::string, std::string>, int> seen;
+  std::set<std::pair<std::string, int>> taken;
   std::vector<KillPoint> points;
   bool read = false;
   for (const std::string& line : Calls(logs.file("log"))) {
@@ -295,8 +302,8 @@ std::vector<KillPoint> KillPoints() {
       read = read || line.find("/JWC_TEMP.TXT>") != std::string::npos;
       continue;
     }
-    const int n = ++seen[syscall];
-    if (read) points.push_back({syscall, n});
+    const int n = ++seen[{ThreadOf(line), syscall}];
+    if (read && taken.insert({syscall, n}).second) points.push_back({syscall, n});
   }
   return points;
 }
@@ -366,33 +373,13 @@ struct StopPoint {
 
 void PrintTo(const StopPoint& p, std::ostream* os) { *os << p.name; }
 
-// The call of openat that makes the new file of the exchange file's save:
-// the first that creates a file after the selection was read.
-std::optional<int> CreatingOpen() {
-  PlainHome plain;
-  TempDir logs;
-  EXPECT_EQ(plain.home.RunTraced({"-e", "trace=openat,read"}, logs.file("log")).exitCode, 0);
-  int n = 0;
-  bool read = false;
-  for (const std::string& line : Calls(logs.file("log"))) {
-    if (SyscallOf(line) == "read") {
-      read = read || line.find("/JWC_TEMP.TXT>") != std::string::npos;
-      continue;
-    }
-    ++n;
-    if (read && line.find("O_CREAT") != std::string::npos) return n;
-  }
-  return std::nullopt;
-}
-
 const StopPoint kStopPoints[] = {
-    // Natively: the new file is there, still empty.
-    {"after making its new file",
+    // Natively: at the first lock the run takes, on its new file, there and
+    // still empty (or, when an earlier run's new file is there, on that one,
+    // to see whether its run still lives).
+    {"after its first lock",
      []() -> std::vector<std::string> {
-       static const std::optional<int> open = CreatingOpen();
-       if (!open) return {};
-       return {"-e", "trace=openat", "-e",
-               "inject=openat:signal=STOP:when=" + std::to_string(*open)};
+       return {"-e", "trace=flock", "-e", "inject=flock:signal=STOP:when=1"};
      },
      false, true},
     // The whole answer is written into the new file (or, where the program
@@ -405,13 +392,17 @@ const StopPoint kStopPoints[] = {
 };
 
 // A run under strace that stops itself at a point and waits to be let go.
+// strace counts the calls of each thread by itself, so a run whose answer
+// is written on a thread of its own stops again at a later call of the
+// point's kind (its position file): once let go, it is let go again
+// whenever it stops, until it ends.
 class StoppedRun {
  public:
   StoppedRun(const Home& home, const std::vector<std::string>& options,
              const std::vector<std::string>& args)
       : pid_(home.StartTraced(options, logs_.file("log"), args)) {}
   ~StoppedRun() {
-    if (tracee_ > 0) kill(tracee_, SIGKILL);
+    for (const int tracee : Tracees()) kill(tracee, SIGKILL);
     if (pid_ > 0) testsupport::AwaitProgram(pid_, RunLimits{});
   }
   StoppedRun(const StoppedRun&) = delete;
@@ -421,16 +412,8 @@ class StoppedRun {
   // limit only keeps a broken run from hanging the test.
   bool Stopped() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    static const std::regex stop(R"(^(\d+) +--- stopped by SIGSTOP ---)");
     while (std::chrono::steady_clock::now() < deadline) {
-      std::ifstream in(logs_.file("log"));
-      std::smatch m;
-      for (std::string line; std::getline(in, line);) {
-        if (std::regex_search(line, m, stop)) {
-          tracee_ = std::stoi(m[1]);
-          return true;
-        }
-      }
+      if (!Tracees().empty()) return true;
       if (const std::optional<RunResult> r = testsupport::AwaitProgram(pid_, RunLimits{}, false)) {
         pid_ = -1;
         exitCode_ = r->exitCode;
@@ -443,22 +426,41 @@ class StoppedRun {
 
   // Lets the run go on.
   void Continue() {
-    if (tracee_ > 0) kill(tracee_, SIGCONT);
-    tracee_ = -1;
+    for (const int tracee : Tracees()) kill(tracee, SIGCONT);
+    going_ = true;
   }
 
-  // Waits for its end: its exit code.
+  // Waits for its end, letting it go each time it stops: its exit code.
+  // SIGCONT to a thread that runs does nothing.
   int Ended() {
-    if (pid_ > 0) {
-      exitCode_ = testsupport::AwaitProgram(std::exchange(pid_, -1), RunLimits{})->exitCode;
+    while (pid_ > 0) {
+      if (const std::optional<RunResult> r = testsupport::AwaitProgram(pid_, RunLimits{}, false)) {
+        pid_ = -1;
+        exitCode_ = r->exitCode;
+        break;
+      }
+      if (going_) Continue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return exitCode_;
   }
 
  private:
+  // The threads strace saw stopped so far.
+  std::set<int> Tracees() const {
+    static const std::regex stop(R"(^(\d+) +--- stopped by SIGSTOP ---)");
+    std::set<int> tracees;
+    std::ifstream in(logs_.file("log"));
+    std::smatch m;
+    for (std::string line; std::getline(in, line);) {
+      if (std::regex_search(line, m, stop)) tracees.insert(std::stoi(m[1]));
+    }
+    return tracees;
+  }
+
   TempDir logs_;
   int pid_;
-  int tracee_ = -1;
+  bool going_ = false;
   int exitCode_ = -1;  // once it has ended
 };
 

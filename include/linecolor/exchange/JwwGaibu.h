@@ -279,6 +279,9 @@ class TJGdata {
   struct TInternal;
 
  private:
+  // One who follows a read of the exchange file as it goes: defined in
+  // exchange/JwwGaibuInternal.h.
+  struct TWatch;
   // The running state: the attributes in force while reading and adding;
   // the last values written, and their force flags, while writing.
   struct TRunning {
@@ -299,6 +302,7 @@ class TJGdata {
     bool DimFl = false;
     int32_t PtCol = TJwwDefaults::PtCol;
     int32_t SlCol = TJwwDefaults::SlCol;
+    TWatch* Watch = nullptr;  // told before the arrays move while a file is read
   };
   TRunning w;
   TTempRead r_Read = TTempRead::Missing;
