@@ -199,7 +199,8 @@ std::pair<int32_t, int32_t> TForm1::Parameters() {
 }
 
 TRecolour TForm1::Rule() {
-  const auto [col, mode] = Parameters();
+  const int32_t col = Parameters().first;
+  const int32_t mode = Parameters().second;
   if (mode < 1 || mode > static_cast<int32_t>(kRuleTests.size())) return nullptr;
   const TLayerTest test = kRuleTests[static_cast<size_t>(mode) - 1];
   return [test, col](const TJGdata& settings, const TModelView& m, TJwwEntNo entry) {
