@@ -48,9 +48,14 @@ bool NotInCurLay(const TJwwEntAttr& r, int32_t lgrp, int32_t lay) {
 bool InCurLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp == lgrp; }
 bool InOtherLGrp(const TJwwEntAttr& r, int32_t lgrp, int32_t) { return r.LGrp != lgrp; }
 
-// The tests of rules 1..5.
-constexpr std::array<TLayerTest, 5> kRuleTests = {InCurLay, InOtherLay, NotInCurLay, InCurLGrp,
-                                                  InOtherLGrp};
+// The test of rule mode (1..5); null for any other mode, which changes
+// nothing.
+TLayerTest RuleTest(int32_t mode) {
+  static constexpr std::array<TLayerTest, 5> kTests = {InCurLay, InOtherLay, NotInCurLay, InCurLGrp,
+                                                       InOtherLGrp};
+  if (mode < 1 || mode > static_cast<int32_t>(kTests.size())) return nullptr;
+  return kTests[static_cast<size_t>(mode) - 1];
+}
 
 // A rule's change to one record. Blocks keep their colour under every
 // rule. A dimension's three attribute records are tested each on its own.
@@ -199,10 +204,10 @@ std::pair<int32_t, int32_t> TForm1::Parameters() {
 }
 
 TRecolour TForm1::Rule() {
-  const int32_t col = Parameters().first;
-  const int32_t mode = Parameters().second;
-  if (mode < 1 || mode > static_cast<int32_t>(kRuleTests.size())) return nullptr;
-  const TLayerTest test = kRuleTests[static_cast<size_t>(mode) - 1];
+  const std::pair<int32_t, int32_t> params = Parameters();
+  const int32_t col = params.first;
+  const TLayerTest test = RuleTest(params.second);
+  if (test == nullptr) return nullptr;
   return [test, col](const TJGdata& settings, const TModelView& m, TJwwEntNo entry) {
     kinds::ForRecordAt(m, entry, TRecolourBy{test, col, settings});
   };
@@ -275,12 +280,7 @@ void TForm1::SaveDatFile() {
 }
 
 void TForm1::ConvByMode(int32_t mode, int32_t col) {
-  using Rule = void (TForm1::*)(int32_t);
-  static constexpr std::array<Rule, 5> kRules = {&TForm1::ConvCurLay, &TForm1::ConvOtherLay,
-                                                 &TForm1::ConvNotCurLay, &TForm1::ConvCurLGrp,
-                                                 &TForm1::ConvOtherLGrp};
-  if (mode < 1 || mode > static_cast<int32_t>(kRules.size())) return;
-  (this->*kRules[static_cast<size_t>(mode) - 1])(col);
+  if (const TLayerTest test = RuleTest(mode)) ConvSelected(col, test);
 }
 
 void TForm1::ConvCurLay(int32_t col) { ConvSelected(col, InCurLay); }
