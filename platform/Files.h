@@ -70,6 +70,20 @@ class TFileBytes {
 };
 // Reads the whole file as ReadFileBytes does, into a block of its own.
 bool ReadFileBlock(const std::u16string& path, TFileBytes& out);
+// A regular file read from its first byte a piece at a time and held open
+// meanwhile: others may read it but not change it (POSIX has no such lock:
+// there it is only read). Close it before the file is replaced.
+class TFileReader {
+ public:
+  virtual ~TFileReader() = default;
+  // Up to size bytes into to: how many, fewer than size only at the end of
+  // the file; -1 on an error.
+  virtual std::ptrdiff_t Read(char* to, std::size_t size) = 0;
+  // The next Read starts again at the first byte; false on an error.
+  virtual bool Rewind() = 0;
+};
+// Null when nothing readable stands at path, or it is no regular file.
+std::unique_ptr<TFileReader> OpenFileReader(const std::u16string& path);
 // How a write ended, so that the caller knows what the file holds now.
 enum class WriteResult {
   Written,    // the file holds exactly the bytes

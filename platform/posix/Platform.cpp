@@ -102,34 +102,6 @@ bool IsRegular(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Reads the file up to limit bytes.
-bool ReadAll(int fd, std::string& out, std::size_t limit) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  // Read straight into the string, sized by the file's length; whatever
-  // follows (a file that grew, one whose length says nothing, as in /proc)
-  // comes a piece at a time.
-  if (st.st_size > 0) {
-    const auto size = std::min(static_cast<std::size_t>(st.st_size), limit);
-    out.reserve(size);
-    AdviseLargePages(out.data(), size);
-    out.resize(size);
-    const ssize_t got = ReadSome(fd, out.data(), size);
-    if (got < 0) return false;
-    out.resize(static_cast<std::size_t>(got));
-    if (out.size() < size) return true;  // the end came early
-  }
-  char chunk[65536];
-  while (out.size() < limit) {
-    const std::size_t want = std::min(sizeof chunk, limit - out.size());
-    const ssize_t got = ReadSome(fd, chunk, want);
-    if (got < 0) return false;
-    out.append(chunk, static_cast<std::size_t>(got));
-    if (static_cast<std::size_t>(got) < want) return true;
-  }
-  return true;
-}
-
 // A write beyond the file size limit raises SIGXFSZ, which would end the
 // process with the file cut in the middle of a line. Ignored meanwhile, the
 // write fails with EFBIG instead, and the caller deals with a failed write.
@@ -509,16 +481,6 @@ void AdviseLargePages(void* data, std::size_t size) {
   if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-bool ReadFileBytes(const std::u16string& path, std::string& out, std::size_t limit) {
-  return ReadWhole(out, [&](std::string& into) {
-    std::string native;
-    if (!ToNativePath(path, native)) return false;
-    // Without O_NONBLOCK a named pipe would wait here for a writer.
-    FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    return fd.valid() && IsRegular(fd.get()) && ReadAll(fd.get(), into, limit);
-  });
-}
-
 bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
   std::string native;
   if (!ToNativePath(path, native)) return false;
@@ -527,6 +489,29 @@ bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
   if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return ReadBlock(out, static_cast<std::size_t>(st.st_size),
                    [&](char* to, std::size_t n) { return ReadSome(fd.get(), to, n); });
+}
+
+namespace {
+
+class TPosixReader final : public TFileReader {
+ public:
+  explicit TPosixReader(FileDescriptor fd) : fd_(std::move(fd)) {}
+  std::ptrdiff_t Read(char* to, std::size_t size) override { return ReadSome(fd_.get(), to, size); }
+  bool Rewind() override { return ::lseek(fd_.get(), 0, SEEK_SET) == 0; }
+
+ private:
+  FileDescriptor fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<TFileReader> OpenFileReader(const std::u16string& path) {
+  std::string native;
+  if (!ToNativePath(path, native)) return nullptr;
+  // Without O_NONBLOCK a named pipe would wait here for a writer.
+  FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.valid() || !IsRegular(fd.get())) return nullptr;
+  return std::make_unique<TPosixReader>(std::move(fd));
 }
 
 std::size_t PageSize() {

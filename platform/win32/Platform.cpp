@@ -68,35 +68,6 @@ bool LinkTargetIsFile(const std::u16string& path) {
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Reads the file up to limit bytes: straight into the string, sized by the
-// file's length, and what follows (a file that grew) a piece at a time.
-bool ReadAll(HANDLE h, std::string& out, size_t limit) {
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(h, &size) && size.QuadPart > 0) {
-    const size_t want = std::min(static_cast<size_t>(size.QuadPart), limit);
-    out.resize(want);
-    size_t have = 0;
-    while (have < want) {
-      const DWORD step = static_cast<DWORD>(std::min<size_t>(want - have, 0x40000000u));
-      DWORD got = 0;
-      if (!::ReadFile(h, out.data() + have, step, &got, nullptr)) return false;
-      if (got == 0) break;
-      have += got;
-    }
-    out.resize(have);
-    if (have < want) return true;  // the end came early
-  }
-  std::string chunk(65536, '\0');
-  while (out.size() < limit) {
-    const DWORD want = static_cast<DWORD>(std::min(chunk.size(), limit - out.size()));
-    DWORD got = 0;
-    if (!::ReadFile(h, chunk.data(), want, &got, nullptr)) return false;
-    if (got == 0) return true;
-    out.append(chunk.data(), got);
-  }
-  return true;
-}
-
 OVERLAPPED At(uint64_t offset) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
@@ -474,16 +445,6 @@ PathState StatPath(const std::u16string& path) {
   return file ? PathState::File : PathState::NotAFile;
 }
 
-bool ReadFileBytes(const std::u16string& path, std::string& out, size_t limit) {
-  return ReadWhole(out, [&](std::string& into) {
-    if (!UsablePath(path)) return false;
-    // Others may read the file meanwhile, but not change it.
-    const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    return OnDisk(h) && ReadAll(h.get(), into, limit);
-  });
-}
-
 bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
   if (!UsablePath(path)) return false;
   // Others may read the file meanwhile, but not change it.
@@ -496,6 +457,42 @@ bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
     const DWORD step = static_cast<DWORD>(std::min<size_t>(n, 0x40000000u));
     return ::ReadFile(h.get(), to, step, &got, nullptr) ? int64_t{got} : -1;
   });
+}
+
+namespace {
+
+class TWin32Reader final : public TFileReader {
+ public:
+  explicit TWin32Reader(UniqueFile h) : h_(std::move(h)) {}
+  std::ptrdiff_t Read(char* to, size_t size) override {
+    size_t have = 0;
+    while (have < size) {
+      const DWORD step = static_cast<DWORD>(std::min<size_t>(size - have, 0x40000000u));
+      DWORD got = 0;
+      if (!::ReadFile(h_.get(), to + have, step, &got, nullptr)) return -1;
+      if (got == 0) break;
+      have += got;
+    }
+    return static_cast<std::ptrdiff_t>(have);
+  }
+  bool Rewind() override {
+    LARGE_INTEGER zero{};
+    return ::SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0;
+  }
+
+ private:
+  UniqueFile h_;
+};
+
+}  // namespace
+
+std::unique_ptr<TFileReader> OpenFileReader(const std::u16string& path) {
+  if (!UsablePath(path)) return nullptr;
+  // Others may read the file meanwhile, but not change it.
+  UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!OnDisk(h)) return nullptr;
+  return std::make_unique<TWin32Reader>(std::move(h));
 }
 
 size_t PageSize() {
