@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "fields/Failure.h"
-#include "fields/Utf.h"  // Utf16ToUtf8
+#include <linecolor/fields/TextFile.h>  // ToUtf8
+#include "app/Failure.h"
 
 // Title bar and task-bar text of the window and of the application.
 inline constexpr std::u16string_view kFormCaption = u"Sorvik - 線色変換";
@@ -26,6 +26,18 @@ constexpr std::u16string_view FailureMessage(TFailure failure) {
     case TFailure::NoMemory:
       return u"メモリが足りないため、線色を変換できませんでした。図面は変更されていません。"
              u"ほかのプログラムを閉じるか、選択する図形を減らしてから、もう一度実行してください。";
+    case TFailure::Unreadable:
+      return u"JWC_TEMP.TXT を読み込めなかったため、線色を変換できませんでした。"
+             u"図面は変更されていません。ほかのプログラムがこのファイルを使っていないかを"
+             u"確かめてから、もう一度実行してください。";
+    case TFailure::NotSaved:
+      return u"変換した結果を JWC_TEMP.TXT に保存できなかったため、図面は変更されていません。"
+             u"linecolor.exe のあるフォルダに書き込めるか、JWC_TEMP.TXT が読み取り専用に"
+             u"なっていないか、ディスクに空きがあるかを確かめてから、もう一度実行してください。";
+    case TFailure::NoCodePage:
+      return u"文字コードの変換表を用意できなかったため、線色を変換できませんでした。"
+             u"図面は変更されていません。ほかのプログラムを閉じてメモリを空けてから、"
+             u"もう一度実行してください。";
     case TFailure::Unexpected:
       break;
   }
@@ -102,7 +114,7 @@ class THeadlessWindow final : public TFormWindow {
   // Nobody sees the window: the message goes to stderr.
   void ShowFailure(TFailure failure) override {
     failure_ = failure;
-    const std::string text = Utf16ToUtf8(FailureMessage(failure));
+    const std::string text = linecolor::ToUtf8(FailureMessage(failure));
     std::fputs("linecolor: ", stderr);
     std::fputs(text.c_str(), stderr);
     std::fputs("\n", stderr);

@@ -10,14 +10,10 @@
 #include <utility>
 
 #include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/exchange/JwwStream.h>
 #include <linecolor/fields/MyFunc.h>
+#include <linecolor/fields/TextFile.h>
 #include <linecolor/platform/Platform.h>
-#include "exchange/AnswerFile.h"
-#include "exchange/ModelView.h"
-#include "fields/Failure.h"
-#include "fields/FileHelpers.h"
-#include "fields/TextCodec.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -61,7 +57,6 @@ TLayerTest RuleTest(int32_t mode) {
 // rule. A dimension's three attribute records are tested each on its own.
 // A text keeps its type only when the type already carries the new
 // colour; otherwise it becomes a text of direct sizes, which it keeps.
-// Done twice it changes nothing more.
 struct TRecolourBy {
   TLayerTest selected;
   int32_t col;
@@ -119,7 +114,7 @@ bool TForm1::Guarded(Step&& step) {
 void TForm1::Fail(TFailure failure) {
   Failed = true;
   OKflag = false;
-  Pending.reset();
+  Answer = {};
   JG.reset();  // a half-read model or a half-built answer; and its memory
   try {
     Window->ShowFailure(failure);
@@ -146,52 +141,38 @@ void TForm1::StartUp() {
   OKflag = !AppPath.empty();
   JG = std::make_unique<TJGdata>();
   if (OKflag) {
-    // The answer is written as the selection is read.
-    TReadAndAnswer read = ReadAndAnswer(*JG, AppPath + std::u16string(kTempFileName), Rule());
-    Pending = std::move(read.answer);
-    switch (read.read) {
-      case TJGdata::TTempRead::Unreadable:
-        // A file that is there but cannot be read must not be answered with
-        // an empty selection: the host would replace the user's entities by
-        // nothing.
-        OKflag = false;
-        break;
-      case TJGdata::TTempRead::NoMemory:
-        Fail(TFailure::NoMemory);
-        return;
-      case TJGdata::TTempRead::Missing:
-      case TJGdata::TTempRead::Read:
-        break;
-    }
+    // The opening comes from the settings the host wrote, before any
+    // recolouring; each entity is recoloured by the rule as it is read and
+    // written to a new file beside the selection.
+    const auto [col, mode] = Parameters();
+    const TLayerTest test = RuleTest(mode);
+    auto rule = linecolor::SinkOf([&, col = col](auto, auto& r) {
+      if (test != nullptr) TRecolourBy{test, col, *JG}(r);
+    });
+    Answer = linecolor::AnswerTempFile(*JG, AppPath + std::u16string(kTempFileName), rule);
+    // A file that is there but cannot be read must not be answered with an
+    // empty selection: the host would replace the user's entities by
+    // nothing. Escape gives the answer up, as the user asked.
+    if (const std::optional<TFailure> failure = FailureOf(Answer.State())) return Fail(*failure);
+    OKflag = Answer.State() == linecolor::TAnswerState::Ready;
   }
   JG->S_Init();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction& Action) {
-  if (OKflag && JG && !Guarded([this] { Answer(); })) {
+  if (OKflag && JG && !Guarded([this] { CommitAnswer(); })) {
     Action = TCloseAction::caNone;  // open, to say why; closing it ends the run
     return;
   }
-  Pending.reset();
+  Answer = {};
   JG.reset();
   SaveDatFile();
 }
 
-// The opening comes from the settings the host wrote, before any
-// recolouring. Escape abandons the answer: the file stays as the host wrote
-// it, as after a failure, so the drawing is left as it was. An answer given
-// up while it was written alongside the read is written from the model.
-void TForm1::Answer() {
-  if (Pending) {
-    const std::optional<TAnswerSaved> saved = FinishAnswer(*Pending);
-    Pending.reset();
-    if (saved) return;
-  }
-  JG->S_Opening();
-  const auto [col, mode] = Parameters();
-  ConvByMode(mode, col);
-  // Written to the file as it is made, never held whole beside the model.
-  SaveKeptAnswer(*JG, AppPath + std::u16string(kTempFileName));
+// The answer replaces the file whole, or the file stays as the host wrote
+// it and the user is told.
+void TForm1::CommitAnswer() {
+  if (const std::optional<TFailure> failure = FailureOf(Answer.Commit())) Fail(*failure);
 }
 
 // Read once, the colour first.
@@ -201,16 +182,6 @@ std::pair<int32_t, int32_t> TForm1::Parameters() {
     Params.emplace(col, StrToIntZ(Process.ParamStr(2)));
   }
   return *Params;
-}
-
-TRecolour TForm1::Rule() {
-  const std::pair<int32_t, int32_t> params = Parameters();
-  const int32_t col = params.first;
-  const TLayerTest test = RuleTest(params.second);
-  if (test == nullptr) return nullptr;
-  return [test, col](const TJGdata& settings, const TModelView& m, TJwwEntNo entry) {
-    kinds::ForRecordAt(m, entry, TRecolourBy{test, col, settings});
-  };
 }
 
 // After a failure there is no model to write: OK then leaves the file as
@@ -225,43 +196,13 @@ void TForm1::Button2Click(TObject*) {
   Window->Close();
 }
 
-namespace {
-
-// The first count lines of the text file at path, read no further than
-// they reach; fewer when the file has fewer. The position file has line
-// rules of its own: only CR and LF end a line, and a NUL is a character
-// like any other, not the end of the text as in the exchange file.
-std::vector<std::u16string> FirstLines(const std::u16string& path, std::size_t count) {
-  for (std::size_t limit = 4096;; limit *= 2) {
-    std::string bytes;
-    if (!platform::ReadFileBytes(path, bytes, limit)) return {};
-    std::size_t mark = 0;
-    const TextEncoding encoding = DetectEncoding(bytes, mark);
-    std::u16string text;
-    DecodeBody(encoding, std::string_view(bytes).substr(mark), text);
-    // Lines are whole once count breaks are read, or the file is.
-    std::size_t end = 0, breaks = 0;
-    while (breaks < count && (end = text.find_first_of(u"\r\n", end)) != std::u16string::npos) {
-      ++breaks;
-      end += text.compare(end, 2, u"\r\n") == 0 ? 2 : 1;
-    }
-    if (breaks == count || bytes.size() < limit) {
-      std::vector<std::u16string> lines = SplitLines(std::u16string_view(text).substr(0, end));
-      if (lines.size() > count) lines.resize(count);
-      return lines;
-    }
-  }
-}
-
-}  // namespace
-
 void TForm1::OpenDatFile() {
   SetLeft(kDefaultPos);
   SetTop(kDefaultPos);
   if (!FileExistsZ(DatFile)) return;
   std::vector<std::u16string> lines;
   try {
-    lines = FirstLines(DatFile, 2);
+    lines = linecolor::ReadTextLines(DatFile, 2);
   } catch (const std::exception&) {  // memory ran out: the defaults stay
     return;
   }
@@ -274,7 +215,7 @@ void TForm1::OpenDatFile() {
 void TForm1::SaveDatFile() {
   try {
     const std::array<std::u16string, 2> lines = {IntToStrS(Left()), IntToStrS(Top())};
-    WriteFileZ(DatFile, EncodeLines(lines, true));
+    linecolor::WriteTextLines(DatFile, lines);
   } catch (const std::exception&) {
   }
 }

@@ -11,8 +11,9 @@
 #include <utility>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwStream.h>
+#include "app/Failure.h"
 #include "app/FormWindow.h"
-#include "exchange/AnswerFile.h"
 
 // What the form asks of the running process. The program takes the real
 // answers from the platform layer; tests give a path and parameters of
@@ -70,12 +71,10 @@ class TForm1 final : public TFormEvents {
   void ConvByMode(int32_t mode, int32_t col);
   // The colour and the rule the program was started with.
   std::pair<int32_t, int32_t> Parameters();
-  // The rule as a change to each entity, for the answer written as the
-  // selection is read; null for a mode that changes nothing.
-  TRecolour Rule();
-  // The two halves of the work: reading the selection, and answering it.
+  // The two halves of the work: the selection read and its answer written
+  // beside it, then the answer put in the file's place.
   void StartUp();
-  void Answer();
+  void CommitAnswer();
   // Runs a step; any error ends the run without an answer (Fail).
   template <class Step>
   bool Guarded(Step&& step);
@@ -85,7 +84,7 @@ class TForm1 final : public TFormEvents {
   std::unique_ptr<TFormWindow> Window;
   TProcessInfo Process;
   std::optional<std::pair<int32_t, int32_t>> Params;  // read once
-  // The answer being written as the selection is read; abandoned before
-  // the model it reads from goes.
-  TPendingAnswer Pending;
+  // The answer written as the selection was read, until it is put in the
+  // file's place or given up.
+  linecolor::TJwwAnswer Answer;
 };

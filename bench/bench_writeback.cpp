@@ -14,7 +14,6 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include "bench/Timing.h"
-#include "exchange/MemLinesInternal.h"
 #include "fields/Utf.h"
 
 namespace {
@@ -50,12 +49,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_writeback: cannot read %s\n", argv[1]);
     return 1;
   }
-  // The room the reader takes for an answer of about the file's size.
-  std::FILE* f = std::fopen(argv[1], "rb");
-  std::fseek(f, 0, SEEK_END);
-  const auto bytes = static_cast<size_t>(std::ftell(f));
-  std::fclose(f);
-  const auto lines = static_cast<size_t>(jg.EntN) * 2;
   std::vector<Candidate> candidates = {{"S_EntAll", &TJGdata::S_EntAll, {}, {}},
                                        {"S_EntAllp", &TJGdata::S_EntAllp, {}, {}},
                                        {"S_EntAllKept", &TJGdata::S_EntAllKept, {}, {}}};
@@ -70,9 +63,10 @@ int main(int argc, char** argv) {
   // One untimed round first: the heap's first growth and cold caches.
   for (int r = -1; r < reps; ++r) {
     for (Candidate& c : candidates) {
-      // A fresh buffer with the room a run of the program has.
-      jg.StopJwwGaibu();
-      TMemLines::TInternal::Reserve(jg.t_Mem, bytes + bytes / 8, lines + lines / 8);
+      // An empty buffer that keeps the room of the last round, as a buffer
+      // emptied into a file keeps it.
+      jg.t_Mem.resize(0);
+      jg.t_MemN = 0;
       jg.S_Opening();
       const double c0 = benchtime::ThreadCpuSeconds();
       const auto t0 = Clock::now();

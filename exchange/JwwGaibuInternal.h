@@ -5,42 +5,33 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/exchange/JwwSink.h>
 
 struct TJGdata::TInternal {
   using TRunning = TJGdata::TRunning;
-  using TWatch = TJGdata::TWatch;
   static TRunning& Running(TJGdata& d) { return d.w; }
   static const TRunning& Running(const TJGdata& d) { return d.w; }
 
-  // OpenTempFile, followed by watch (may be null) as it reads.
-  static TTempRead Read(TJGdata& d, const std::u16string& fn, TWatch* watch);
-  // A model that holds d's settings, current values and running state, but
-  // none of its records, polyline segments or output lines.
-  static std::unique_ptr<TJGdata> SettingsOf(TJGdata& d);
+  // The read of every caller: OpenTempFile without a sink (the records are
+  // kept in d), ReadTempFile with one.
+  static TTempRead Read(TJGdata& d, const std::u16string& fn, TJwwSink* sink);
+  static void SetLastRead(TJGdata& d, TTempRead r) { d.r_Read = r; }
+  // A copy with its records, settings, running state and output lines.
+  static TJGdata Copy(const TJGdata& d) { return TJGdata(d); }
 };
 
-// Told by OpenTempFile how its read goes, between two lines: what the write-
-// back reads of the whole file's settings is final once the lines before
-// byte `settled` of the text have been read. All of them run on the reading
-// thread.
-struct TJGdata::TWatch {
-  // The count for room is done: the text has `total` bytes.
-  virtual void Counted(TJGdata& d, std::size_t settled, std::size_t total) = 0;
-  // The lines of the first `through` bytes of the text are in d.
-  virtual void Read(TJGdata& d, std::size_t through) = 0;
-  // The arrays of d are about to move, or the read has failed and d goes.
-  virtual void Stop() = 0;
-
- protected:
-  ~TWatch() = default;
-};
+// The drawing's settings that reading sets, apart from the records and the
+// running state: the header values, the current values, the text types,
+// the layer tables and the indicated points. to takes from's.
+void CopySettings(TJGdata& to, const TJGdata& from);
+bool SameSettings(const TJGdata& a, const TJGdata& b);
 
 // The attributes in force: what the next entity read or added receives.
 void GetWAttr(const TJGdata& d, TJwwEntAttr& at);
@@ -56,19 +47,10 @@ void AddEntNo(TJGdata& d, int32_t yn, int32_t no);
 
 // The one way to append an entity of any kind: index entry, count, block
 // growth, and a fresh record whose att is the attributes in force.
-// Whether GrowBlock(v, count) would move v's records.
-template <class T>
-bool GrowthMoves(const std::vector<T>& v, int32_t count) {
-  return StartsBlock(count) && v.capacity() < BlockLength(count);
-}
-
 template <class Kind>
 typename Kind::Record& AppendEnt(TJGdata& d) {
   int32_t& count = Kind::Count(d);
   auto& arr = Kind::Array(d);
-  if (TJGdata::TInternal::TWatch* watch = TJGdata::TInternal::Running(d).Watch;
-      watch != nullptr && (GrowthMoves(arr, count + 1) || GrowthMoves(d.EntNo, d.EntN + 1)))
-    watch->Stop();
   AddEntNo(d, Kind::kCode, count);
   ++count;
   GrowBlock(arr, count);
@@ -76,4 +58,10 @@ typename Kind::Record& AppendEnt(TJGdata& d) {
   r = typename Kind::Record{};
   GetWAttr(d, r.att);
   return r;
+}
+
+// A record read, kept at the end of the model as it is.
+template <class Kind>
+void Keep(TJGdata& d, typename Kind::Record& r) {
+  AppendEnt<Kind>(d) = std::move(r);
 }

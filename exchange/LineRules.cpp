@@ -97,13 +97,6 @@ bool CountFits(TCountTest t, int32_t count, int32_t n) {
   return false;
 }
 
-// The set of the kind codes given.
-constexpr TKindSet Kinds(std::initializer_list<int32_t> codes) {
-  TKindSet set = 0;
-  for (const int32_t c : codes) set = static_cast<TKindSet>(set | (1u << c));
-  return set;
-}
-
 struct TLineReader;
 
 // A row of the table. The handler act takes the argument of its row (a bit,
@@ -115,16 +108,17 @@ struct TRule {
   int32_t count;
   void (TLineReader::*act)(int32_t);
   int32_t arg;
-  TKindSet adds = 0;  // the kinds whose records act may append
 };
 
-// One line in hand: its tokens, its count and the rule handlers.
+// One line in hand: its tokens, its count and the rule handlers. The
+// settings go into d, each entity record to sink.
 struct TLineReader {
   using TRunning = TJGdata::TInternal::TRunning;
   TJGdata& d;
   TRunning& w;
   const TJwwTokens& t;
   int32_t n;
+  TJwwSink& sink;
 
   void Apply();
 
@@ -314,6 +308,19 @@ struct TLineReader {
   }
 
   // --- entity lines ---
+  // A record of the kind with the attributes in force.
+  template <class Kind>
+  typename Kind::Record New() const {
+    typename Kind::Record r{};
+    GetWAttr(d, r.att);
+    return r;
+  }
+  // The record, whole, to the receiver; then the state of a next entity.
+  template <class Kind>
+  void Hand(typename Kind::Record& r) {
+    EndEntity();
+    Kind::Hand(sink, r);
+  }
   void EndEntity() {
     w.Attr = 0;
     w.IPNo = 0;
@@ -322,13 +329,15 @@ struct TLineReader {
   }
   void Circle(int32_t) {
     using R = TJwwEntCircle;
-    Take(AppendEnt<kinds::Circ>(d), 1, &R::cx, &R::cy, &R::cr);
-    EndEntity();
+    R r = New<kinds::Circ>();
+    Take(r, 1, &R::cx, &R::cy, &R::cr);
+    Hand<kinds::Circ>(r);
   }
   void Arc(int32_t) {
     using R = TJwwEntArc;
-    Take(AppendEnt<kinds::Arc>(d), 1, &R::cx, &R::cy, &R::cr, &R::sa, &R::ea, &R::he, &R::ka);
-    EndEntity();
+    R r = New<kinds::Arc>();
+    Take(r, 1, &R::cx, &R::cy, &R::cr, &R::sa, &R::ea, &R::he, &R::ka);
+    Hand<kinds::Arc>(r);
   }
   // A text after its att from the running state: the fields that the
   // A_ operations fill the same way, from numbers 1 to 4 and token 5.
@@ -336,44 +345,44 @@ struct TLineReader {
     FillText(d, t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
   }
   void Text(int32_t code) {
-    if (code == TJwwEntDim::kTextCode && w.DimFl) {
-      Dimension();
-    } else {
-      FillTextFromLine(AppendEnt<kinds::Text>(d), code);
-    }
-    EndEntity();
+    if (code == TJwwEntDim::kTextCode && w.DimFl) return Dimension();
+    TJwwEntText r = New<kinds::Text>();
+    FillTextFromLine(r, code);
+    Hand<kinds::Text>(r);
   }
   // The "cs" line that completes a dimension: the line held in EntSunLine
   // and the text of this line.
   void Dimension() {
-    TJwwEntDim& m = AppendEnt<kinds::Dim>(d);
+    TJwwEntDim m = New<kinds::Dim>();
     m.lin = d.EntSunLine;
     m.lin.CrvNo = 0;
     GetWAttr(d, m.txt.att);
     FillTextFromLine(m.txt, TJwwEntDim::kTextCode);
+    Hand<kinds::Dim>(m);
   }
   void Point(int32_t) {
-    TJwwEntPnt& r = AppendEnt<kinds::Pnt>(d);
+    TJwwEntPnt r = New<kinds::Pnt>();
     r.att.Col = w.PtCol;
     Take(r, 1, &TJwwEntPnt::px, &TJwwEntPnt::py);
-    EndEntity();
+    Hand<kinds::Pnt>(r);
   }
   void Mark(int32_t) {
     using R = TJwwEntMark;
-    R& r = AppendEnt<kinds::Mark>(d);
+    R r = New<kinds::Mark>();
     r.att.Col = w.PtCol;
     Take(r, 1, &R::px, &R::py, &R::bai, &R::ang, &R::cod);
-    EndEntity();
+    Hand<kinds::Mark>(r);
   }
   void Block(int32_t) {
     using R = TJwwEntBlk;
-    Take(AppendEnt<kinds::Blk>(d), 1, &R::px, &R::py, &R::nam);
-    EndEntity();
+    R r = New<kinds::Blk>();
+    Take(r, 1, &R::px, &R::py, &R::nam);
+    Hand<kinds::Blk>(r);
   }
   // A solid's record with the solid colour in force.
   template <class Kind>
-  typename Kind::Record& NewSolid() {
-    auto& r = AppendEnt<Kind>(d);
+  typename Kind::Record NewSolid() const {
+    auto r = New<Kind>();
     r.Color = w.SlCol;
     return r;
   }
@@ -390,45 +399,53 @@ struct TLineReader {
       y = q.y;
     };
     if (c.count == 2) {
-      auto& r = NewSolid<kinds::Sld2>();
+      auto r = NewSolid<kinds::Sld2>();
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
+      Hand<kinds::Sld2>(r);
     } else if (c.count == 3) {
-      auto& r = NewSolid<kinds::Sld3>();
+      auto r = NewSolid<kinds::Sld3>();
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
       put(2, r.x3, r.y3);
+      Hand<kinds::Sld3>(r);
     } else {
-      auto& r = NewSolid<kinds::Sld4>();
+      auto r = NewSolid<kinds::Sld4>();
       put(0, r.x1, r.y1);
       put(1, r.x2, r.y2);
       put(2, r.x3, r.y3);
       put(3, r.x4, r.y4);
+      Hand<kinds::Sld4>(r);
     }
-    EndEntity();
   }
   // "sc" "se" "so" "sg": seven numbers, then Last: the code fl or the inner
   // radius ri.
   template <class Kind, auto Last>
   void RoundSolid(int32_t) {
     using R = typename Kind::Record;
-    Take(NewSolid<Kind>(), 1, &R::cx, &R::cy, &R::cr, &R::he, &R::ka, &R::sa, &R::da, Last);
-    EndEntity();
+    R r = NewSolid<Kind>();
+    Take(r, 1, &R::cx, &R::cy, &R::cr, &R::he, &R::ka, &R::sa, &R::da, Last);
+    Hand<Kind>(r);
   }
   // Four numbers, the line word the first: a line entity, or the line of the
   // dimension being built. Group and dimension stay as they are.
   void Coordinates(int32_t) {
-    TJwwEntLine& l = w.DimFl ? d.EntSunLine : AppendEnt<kinds::Line>(d);
-    if (w.DimFl) GetWAttr(d, l.att);
-    l.CrvNo = !w.DimFl && w.CrvFl ? w.CrvNo : 0;
-    Take(l, 0, &TJwwEntLine::x1, &TJwwEntLine::y1, &TJwwEntLine::x2, &TJwwEntLine::y2);
-    w.Attr = 0;
-    w.IPNo = 0;
+    const auto take = [this](TJwwEntLine& l) {
+      Take(l, 0, &TJwwEntLine::x1, &TJwwEntLine::y1, &TJwwEntLine::x2, &TJwwEntLine::y2);
+      w.Attr = 0;
+      w.IPNo = 0;
+    };
+    if (w.DimFl) {
+      GetWAttr(d, d.EntSunLine.att);
+      d.EntSunLine.CrvNo = 0;
+      return take(d.EntSunLine);
+    }
+    TJwwEntLine l = New<kinds::Line>();
+    l.CrvNo = w.CrvFl ? w.CrvNo : 0;
+    take(l);
+    kinds::Line::Hand(sink, l);
   }
 };
-
-constexpr TKindSet kText = Kinds({KIND_TEXT});
-constexpr TKindSet kDimText = Kinds({KIND_TEXT, KIND_DIM});
 
 // The rules in the order they are tried; the first whose word test and count
 // test both hold is carried out.
@@ -466,47 +483,33 @@ constexpr TRule kRules[] = {
     {TWordTest::Equals, u"#", TCountTest::None, 0, &TLineReader::GroupEnd, 0},
     {TWordTest::BeginsWith, u"hp", TCountTest::AtLeast, 3, &TLineReader::IndicatedPoint, 0},
     {TWordTest::BeginsWith, u"hhp", TCountTest::None, 0, &TLineReader::NextPointNo, 0},
-    {TWordTest::Equals, u"ci", TCountTest::Exactly, 4, &TLineReader::Circle, 0, Kinds({KIND_CIRC})},
-    {TWordTest::Equals, u"ci", TCountTest::AtLeast, 8, &TLineReader::Arc, 0, Kinds({KIND_ARC})},
+    {TWordTest::Equals, u"ci", TCountTest::Exactly, 4, &TLineReader::Circle, 0},
+    {TWordTest::Equals, u"ci", TCountTest::AtLeast, 8, &TLineReader::Arc, 0},
     // The ten text words share one place in the order; the argument is the
     // text code. A "cs" line may complete a dimension instead.
-    {TWordTest::Equals, u"ch", TCountTest::AtLeast, 6, &TLineReader::Text, 0, kText},
-    {TWordTest::Equals, u"cv", TCountTest::AtLeast, 6, &TLineReader::Text, 1, kText},
-    {TWordTest::Equals, u"cs", TCountTest::AtLeast, 6, &TLineReader::Text, 2, kDimText},
-    {TWordTest::Equals, u"cr", TCountTest::AtLeast, 6, &TLineReader::Text, 3, kText},
-    {TWordTest::Equals, u"co", TCountTest::AtLeast, 6, &TLineReader::Text, 4, kText},
-    {TWordTest::Equals, u"cp", TCountTest::AtLeast, 6, &TLineReader::Text, 5, kText},
-    {TWordTest::Equals, u"ct", TCountTest::AtLeast, 6, &TLineReader::Text, 6, kText},
-    {TWordTest::Equals, u"ck", TCountTest::AtLeast, 6, &TLineReader::Text, 7, kText},
-    {TWordTest::Equals, u"cz", TCountTest::AtLeast, 6, &TLineReader::Text, 8, kText},
-    {TWordTest::Equals, u"c2", TCountTest::AtLeast, 6, &TLineReader::Text, 9, kText},
-    {TWordTest::Equals, u"pt", TCountTest::Exactly, 3, &TLineReader::Point, 0, Kinds({KIND_PNT})},
-    {TWordTest::Equals, u"pt", TCountTest::AtLeast, 6, &TLineReader::Mark, 0, Kinds({KIND_MARK})},
-    {TWordTest::Equals, u"BL", TCountTest::AtLeast, 4, &TLineReader::Block, 0, Kinds({KIND_BLK})},
-    {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2, Kinds({KIND_SLD2})},
-    {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3, Kinds({KIND_SLD2, KIND_SLD3})},
-    {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4, Kinds({KIND_SLD2, KIND_SLD3, KIND_SLD4})},
-    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldC, &TJwwEntSldC::fl>, 0, Kinds({KIND_SLDC})},
-    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldE, &TJwwEntSldC::fl>, 0, Kinds({KIND_SLDE})},
-    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldO, &TJwwEntSldD::ri>, 0, Kinds({KIND_SLDO})},
-    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldG, &TJwwEntSldD::ri>, 0, Kinds({KIND_SLDG})},
-    {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0, Kinds({KIND_LINE})},
+    {TWordTest::Equals, u"ch", TCountTest::AtLeast, 6, &TLineReader::Text, 0},
+    {TWordTest::Equals, u"cv", TCountTest::AtLeast, 6, &TLineReader::Text, 1},
+    {TWordTest::Equals, u"cs", TCountTest::AtLeast, 6, &TLineReader::Text, 2},
+    {TWordTest::Equals, u"cr", TCountTest::AtLeast, 6, &TLineReader::Text, 3},
+    {TWordTest::Equals, u"co", TCountTest::AtLeast, 6, &TLineReader::Text, 4},
+    {TWordTest::Equals, u"cp", TCountTest::AtLeast, 6, &TLineReader::Text, 5},
+    {TWordTest::Equals, u"ct", TCountTest::AtLeast, 6, &TLineReader::Text, 6},
+    {TWordTest::Equals, u"ck", TCountTest::AtLeast, 6, &TLineReader::Text, 7},
+    {TWordTest::Equals, u"cz", TCountTest::AtLeast, 6, &TLineReader::Text, 8},
+    {TWordTest::Equals, u"c2", TCountTest::AtLeast, 6, &TLineReader::Text, 9},
+    {TWordTest::Equals, u"pt", TCountTest::Exactly, 3, &TLineReader::Point, 0},
+    {TWordTest::Equals, u"pt", TCountTest::AtLeast, 6, &TLineReader::Mark, 0},
+    {TWordTest::Equals, u"BL", TCountTest::AtLeast, 4, &TLineReader::Block, 0},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 5, &TLineReader::Solid, 2},
+    {TWordTest::Equals, u"sl", TCountTest::Exactly, 7, &TLineReader::Solid, 3},
+    {TWordTest::Equals, u"sl", TCountTest::AtLeast, 9, &TLineReader::Solid, 4},
+    {TWordTest::Equals, u"sc", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldC, &TJwwEntSldC::fl>, 0},
+    {TWordTest::Equals, u"se", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldE, &TJwwEntSldC::fl>, 0},
+    {TWordTest::Equals, u"so", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldO, &TJwwEntSldD::ri>, 0},
+    {TWordTest::Equals, u"sg", TCountTest::AtLeast, 9, &TLineReader::RoundSolid<kinds::SldG, &TJwwEntSldD::ri>, 0},
+    {TWordTest::Any, u"", TCountTest::Exactly, 4, &TLineReader::Coordinates, 0},
 };
 // clang-format on
-
-// The count for room stops once kSettledCount tokens have begun, and leaves
-// the word of a line unfinished where its leading part ends (exchange/
-// Tokens.h). It tells the lines that add entities apart only while no rule
-// that adds entities needs more than kSettledCount - 1 (9) tokens, and none
-// takes a line of one token.
-constexpr bool AddingRulesSettledBy(int32_t settled) {
-  for (const TRule& r : kRules) {
-    if (r.adds == 0) continue;
-    if (r.countTest == TCountTest::None || r.count < 2 || r.count >= settled) return false;
-  }
-  return true;
-}
-static_assert(AddingRulesSettledBy(kSettledCount));
 
 // The rules a line word can meet, by its first unit (ASCII; one list for
 // everything else and for the empty word), in the order of kRules: those
@@ -545,25 +548,10 @@ void TLineReader::Apply() {
   if (const TRule* r = Match(Word(), n)) (this->*r->act)(r->arg);
 }
 
-// The index of the rule, or the number of rules for none.
-size_t IndexOf(const TRule* rule) {
-  return rule != nullptr ? static_cast<size_t>(rule - kRules) : std::size(kRules);
-}
-
 }  // namespace
 
-size_t RuleCount() { return std::size(kRules); }
-
-size_t MatchRule(std::string_view word, int32_t n) { return IndexOf(Match(word, n)); }
-
-TKindSet RuleAdds(size_t rule) { return rule < std::size(kRules) ? kRules[rule].adds : 0; }
-
-void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
+void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens, TJwwSink& sink) {
   CutTokens(line, tokens);
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
-  TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n}.Apply();
-}
-
-bool SetsAnswerSettings(std::string_view word) {
-  return word.starts_with("bz") || word.starts_with("hc");
+  TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n, sink}.Apply();
 }

@@ -265,12 +265,6 @@ void TMemLines::clear() {
 
 // --- writing and saving --------------------------------------------------------
 
-void M::Reserve(TMemLines& m, size_t bytes, size_t lines) {
-  ReservePool(m, std::max(m.poolSize_, kMark.size()) + bytes);
-  m.ends_.reserve(m.ends_.size() + lines);
-  platform::AdviseLargePages(m.ends_.data(), m.ends_.capacity() * sizeof m.ends_[0]);
-}
-
 void M::Set(TMemLines& m, size_t i, std::u16string_view s, bool utf8) {
   if (Prepare(m, i, s, utf8)) Append(m, s);
 }

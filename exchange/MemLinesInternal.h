@@ -1,6 +1,6 @@
 // The writing and saving of the output buffer's lines: the library's own, so
 // not installed. The output commands write each line here; SaveTempFile
-// takes the saved bytes; reading takes room ahead for the answer.
+// takes the saved bytes.
 #pragma once
 
 #include <cstddef>
@@ -36,10 +36,6 @@ struct TMemLines::TInternal {
     m.poolSize_ = static_cast<size_t>(write(o) - m.pool_.get());
     EndLine(m);
   }
-  // Room for `lines` more entries of `bytes` in all, taken at once, so that
-  // an answer of about that size is stored without the block moving. The
-  // visible length stays.
-  static void Reserve(TMemLines& m, size_t bytes, size_t lines);
   // The bytes of the saved file for the first n entries (n <= size()):
   // the UTF-8 mark when utf8 (or when the ANSI code page is UTF-8), then
   // each line and CR LF. A view of the buffer itself when it holds them in

@@ -8,10 +8,10 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/AnswerFile.h"
 #include "exchange/MemLinesInternal.h"
 #include "exchange/OutputLines.h"
 #include "exchange/Settings.h"
-#include "fields/FileHelpers.h"
 #include "fields/TextCodec.h"
 
 namespace {
@@ -71,10 +71,11 @@ std::string_view SavedAnswer(const TJGdata& d, std::string& scratch, bool withMa
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-  std::string scratch;
   // No half-written answer is left for the host to read, and a file the
   // write never cut still holds the host's selection.
-  return WriteFileZ(fn, SavedAnswer(*this, scratch, true));
+  linecolor::TAnswerFile file(fn);
+  std::string scratch;
+  return file.Write(SavedAnswer(*this, scratch, true)) && file.Commit();
 }
 
 // --- attribute commands --------------------------------------------------------

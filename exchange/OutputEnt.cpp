@@ -6,6 +6,7 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/fields/MyFunc.h>
+#include "exchange/OutputEnt.h"
 #include "exchange/OutputLines.h"
 #include "exchange/Shape.h"
 #include "fields/NumberForms.h"
@@ -51,22 +52,30 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
   SendNumsText(*this, TextWord(no), {x1, y1, x2, y2}, m);
 }
 
+bool DimHasShape(double lx1, double ly1, double lx2, double ly2, double tx2, double ty2) {
+  return shape::Apart({lx1, ly1}, {lx2, ly2}) && shape::HasDirection(tx2, ty2);
+}
+
+void SendDimLine(TJGdata& d, double lx1, double ly1, double lx2, double ly2) {
+  SendNums(d, "", {lx1, ly1, lx2, ly2});
+}
+
+void SendDimValue(TJGdata& d, double lx1, double ly1, double lx2, double ly2, double tx1,
+                  double ty1, double tx2, double ty2, const std::u16string& m) {
+  if (!shape::IsBlank(m)) return SendNumsText(d, "cs", {tx1, ty1, tx2, ty2}, m);
+  // A blank value reads as the measured length.
+  std::string& text = NumLine("cs", {tx1, ty1, tx2, ty2});
+  text += " \"";
+  AppendFloatS(text, shape::MeasuredLength({lx1, ly1}, {lx2, ly2}));
+  SendAscii(d, text);
+}
+
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const std::u16string& m) {
-  // All three lines or none.
-  if (!shape::Apart({lx1, ly1}, {lx2, ly2})) return;
-  if (!shape::HasDirection(tx2, ty2)) return;
+  if (!DimHasShape(lx1, ly1, lx2, ly2, tx2, ty2)) return;
   SendAscii(*this, "msg");
-  SendNums(*this, "", {lx1, ly1, lx2, ly2});
-  if (shape::IsBlank(m)) {
-    // A blank value reads as the measured length.
-    std::string& text = NumLine("cs", {tx1, ty1, tx2, ty2});
-    text += " \"";
-    AppendFloatS(text, shape::MeasuredLength({lx1, ly1}, {lx2, ly2}));
-    SendAscii(*this, text);
-  } else {
-    SendNumsText(*this, "cs", {tx1, ty1, tx2, ty2}, m);
-  }
+  SendDimLine(*this, lx1, ly1, lx2, ly2);
+  SendDimValue(*this, lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {

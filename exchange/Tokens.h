@@ -42,26 +42,16 @@ constexpr bool IsSpecial(Unit unit, bool lead) {
   return c < 0x20 || (lead && (c == ' ' || c == '"' || c == '='));
 }
 
-// How far a scan goes: the whole line, or only as far as the rules that add
-// entities can tell lines apart. None of them asks for kSettledCount tokens
-// or more, nor takes a line of one token (exchange/LineRules.cpp checks both
-// over its table); so once kSettledCount tokens have begun, or the leading
-// part has ended (a line whose word is still open there has n = 1), the
-// count is settled and the scan stops, and the word may stay unfinished.
-enum class TScan : uint8_t { Whole, Count };
-inline constexpr int32_t kSettledCount = 10;
-
 // Cuts line into tokens, handing each piece of token k to put(k, piece), and
 // returns the token count n. A line with more than 400 tokens keeps its
 // first 400 exactly, drops the rest and has n = 400. No count test asks for
 // more than 17 tokens, so every rule decides as it would with unlimited
 // slots, and no value a rule reads lies beyond token 356; only a name line
-// of that length loses its tail. Always inlined: it runs for every line read
-// and every line counted, and as a call it cost about 1 % of a whole run's
-// instructions (callgrind, 1 000 000 entities).
+// of that length loses its tail. Always inlined: it runs for every line
+// read, and as a call it cost about 1 % of a whole run's instructions
+// (callgrind, 1 000 000 entities).
 template <class Unit, class Put>
-[[gnu::always_inline]] inline int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put,
-                                                 TScan scan = TScan::Whole) {
+[[gnu::always_inline]] inline int32_t ScanTokens(std::basic_string_view<Unit> line, Put&& put) {
   int32_t cur = 0;      // kSlots once the slots are full: the rest is dropped
   bool filled = false;  // the current token holds something
   bool lead = true;
@@ -71,7 +61,6 @@ template <class Unit, class Put>
   };
   size_t i = 0;
   while (i < line.size()) {
-    if (scan == TScan::Count && (!lead || cur >= kSettledCount)) break;
     const Unit c = line[i];
     if (!IsSpecial(c, lead)) {
       size_t j = i + 1;

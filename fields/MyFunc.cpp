@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "fields/Escape.h"
-#include "fields/FileHelpers.h"
 #include "fields/NumberForms.h"
 #include "fields/Texts.h"
 #include "fields/Utf.h"
@@ -451,10 +450,6 @@ int32_t SurrogateKind(std::u16string_view s) {
 bool FileExistsZ(const std::u16string& fn) { return !fn.empty() && platform::FileExists(fn); }
 
 bool DeleteFileZ(const std::u16string& fn) { return !fn.empty() && platform::RemoveFile(fn); }
-
-bool WriteFileZ(const std::u16string& fn, std::string_view bytes) {
-  return !fn.empty() && platform::WriteFileBytes(fn, bytes) == platform::WriteResult::Written;
-}
 
 bool EscPressed() {
   const EscProbe probe = escProbe.load();

@@ -91,35 +91,6 @@ void DecodeBody(TextEncoding encoding, std::string_view body, std::u16string& ou
                      [&](char16_t* o) { return DecodeInto(encoding, body, o); });
 }
 
-std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want) {
-  const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
-  const std::size_t n = body.size();
-  if (want >= n - from) return n;
-  std::size_t k = from + want;
-  while (k > from && !isBreak(body[k - 1])) --k;
-  if (k == from) {  // one line longer than want: up to its break
-    k = from + want;
-    while (k < n && !isBreak(body[k])) ++k;
-    if (k == n) return n;
-    ++k;
-  }
-  // k is just after a break; a CR keeps the LF that pairs with it.
-  if (body[k - 1] == '\r' && k < n && body[k] == '\n') ++k;
-  return k;
-}
-
-FileText FindText(std::string_view bytes) {
-  std::size_t mark = 0;
-  const TextEncoding encoding = DetectEncoding(bytes, mark);
-  const std::string_view body = bytes.substr(mark);
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    return {encoding, body};
-  }
-  // In ANSI and UTF-8 only the byte 0 decodes to a NUL, and it is never part
-  // of a character, so the text ends where the bytes first hold one.
-  return {encoding, body.substr(0, body.find('\0'))};
-}
-
 DecodedText DecodeText(std::string_view bytes) {
   DecodedText result;
   std::size_t mark = 0;

@@ -92,63 +92,6 @@ std::size_t DecodedRoom(TextEncoding encoding, std::string_view body);
 // end of what was written. The same units DecodeBody gives.
 char16_t* DecodeInto(TextEncoding encoding, std::string_view body, char16_t* out);
 
-// End of the piece of body that starts at from: just after the last line
-// break (CR, LF or CR LF, never split) within want bytes, or after the first
-// one further on, or the end of body.
-std::size_t PieceEnd(std::string_view body, std::size_t from, std::size_t want);
-
-// The text in a file's bytes, found once per read: the encoding its mark
-// tells, and the bytes after the mark, in ANSI and UTF-8 up to the first NUL
-// (UTF-16 is cut at its first NUL once decoded).
-struct FileText {
-  TextEncoding encoding = TextEncoding::Ansi;
-  std::string_view bytes;
-};
-FileText FindText(std::string_view bytes);
-
-inline constexpr std::size_t kDecodePieceBytes = std::size_t{1} << 16;
-
-// The text of DecodeText(bytes) a piece of whole lines at a time, for text =
-// FindText(bytes), each handed to f as a view that is valid until f returns:
-// every piece is
-// decoded into one buffer of about kDecodePieceBytes units, which stays in
-// the processor's cache and is never zeroed, and no decoded text of the
-// whole file is ever held. The ANSI code page and UTF-8 are cut into pieces
-// at line breaks: a line break byte is never part of a character there, so
-// the pieces decode to exactly the units of the whole. UTF-16 comes as one
-// piece, cut at its first NUL. Throws std::bad_alloc when memory runs out.
-// after(end) follows each piece, end being the end of its bytes in
-// text.bytes: they are not read again.
-template <class F, class After>
-void ForEachTextPiece(const FileText& text, F&& f, After&& after) {
-  const TextEncoding encoding = text.encoding;
-  const std::string_view body = text.bytes;
-  std::u16string buffer;
-  const auto decode = [&](std::string_view piece) {
-    const std::size_t room = DecodedRoom(encoding, piece);
-    if (buffer.size() < room) buffer.resize(room);
-    const char16_t* end = DecodeInto(encoding, piece, buffer.data());
-    return std::u16string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  };
-  if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
-    const std::u16string_view whole = decode(body);
-    f(whole.substr(0, whole.find(char16_t{0})));
-    after(body.data() + body.size());
-    return;
-  }
-  for (std::size_t from = 0; from < body.size();) {
-    const std::size_t end = PieceEnd(body, from, kDecodePieceBytes);
-    f(decode(body.substr(from, end - from)));
-    after(body.data() + end);
-    from = end;
-  }
-}
-
-template <class F>
-void ForEachTextPiece(const FileText& text, F&& f) {
-  ForEachTextPiece(text, f, [](const char*) {});
-}
-
 // Every line followed by CR LF; UTF-8 with mark when utf8, else the ANSI
 // code page (with a mark too if that code page is UTF-8). Throws
 // std::bad_alloc when memory runs out, rather than answer a short text.

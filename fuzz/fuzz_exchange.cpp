@@ -1,7 +1,9 @@
 // Arbitrary bytes as the host's exchange file, then everything the program
 // and the class do with it: read, the opening commands, each of the five
-// rules, the three write-backs and the save. Crashes, leaks, hangs and sanitizer
-// reports are the findings.
+// rules, the three write-backs and the save; and the program itself, whose
+// answer, made as the file is read, must have the bytes of the model read
+// whole under the same rule. Crashes, leaks, hangs, sanitizer reports and
+// answers that differ are the findings.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -45,6 +49,11 @@ std::filesystem::path ScratchDir() {
 std::u16string Path16(const std::filesystem::path& p) {
   const std::string s = p.string();
   return std::u16string(s.begin(), s.end());  // the scratch path is ASCII
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 void WriteInput(const std::filesystem::path& p, const uint8_t* data, size_t size) {
@@ -94,5 +103,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   first.a[6], first.a[7]);
   if (!jg.SaveTempFile(Path16(out))) std::abort();  // the scratch file is writable
   form.JG.reset();
+
+  // The program with a rule taken from the input, against the close
+  // sequence on the model read whole.
+  const int32_t mode = static_cast<int32_t>(size % 6);
+  const std::u16string params[2] = {Path16(std::to_string(col)), Path16(std::to_string(mode))};
+  TProcessInfo program{
+      [] { return Path16(ScratchDir() / "linecolor"); },
+      [&params](int n) { return n == 1 || n == 2 ? params[n - 1] : std::u16string(); }};
+  TForm1 whole(std::make_unique<THeadlessWindow>(), program);
+  whole.JG = std::make_unique<TJGdata>();
+  whole.JG->OpenTempFile(Path16(in));
+  whole.JG->S_Opening();
+  TForm1Probe::ConvByMode(whole, mode, col);
+  whole.JG->S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
+  if (!whole.JG->SaveTempFile(Path16(out))) std::abort();
+  whole.JG.reset();
+  auto window = std::make_unique<THeadlessWindow>();
+  THeadlessWindow& loop = *window;
+  TForm1 streamed(std::move(window), program);
+  loop.Run();
+  if (ReadAll(in) != ReadAll(out)) std::abort();
   return 0;
 }

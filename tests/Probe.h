@@ -9,9 +9,9 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
+#include <linecolor/exchange/JwwStream.h>
 #include "exchange/JwwGaibuInternal.h"
 #include "exchange/LineRules.h"
-#include "exchange/RoomCount.h"
 #include "exchange/Settings.h"
 #include "exchange/Tokens.h"
 
@@ -34,9 +34,15 @@ struct TJGdataProbe {
     if (r == nullptr) throw std::logic_error("AppendEnt: no kind has this array");
     return *r;
   }
-  // One line read as a line of a file is, with token slots of its own.
+  // One line read as a line of a file is, with token slots of its own; a
+  // record it makes is kept in d.
   static void ReadLine(TJGdata& d, std::u16string_view line) {
     TJwwTokens tokens;
-    InterpretLine(d, line, tokens);
+    ReadLine(d, line, tokens);
+  }
+  // The same with the caller's token slots.
+  static void ReadLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens) {
+    auto keep = linecolor::SinkOf([&d](auto kind, auto& r) { Keep<decltype(kind)>(d, r); });
+    InterpretLine(d, line, tokens, keep);
   }
 };

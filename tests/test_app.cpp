@@ -26,6 +26,8 @@
 #include "tests/support/Support.h"
 
 struct TForm1Probe {
+  static void StartUp(TForm1& f) { f.StartUp(); }
+  static void ConvByMode(TForm1& f, int32_t mode, int32_t c) { f.ConvByMode(mode, c); }
   static void ConvCurLay(TForm1& f, int32_t c) { f.ConvCurLay(c); }
   static void ConvOtherLay(TForm1& f, int32_t c) { f.ConvOtherLay(c); }
   static void ConvNotCurLay(TForm1& f, int32_t c) { f.ConvNotCurLay(c); }
@@ -182,9 +184,10 @@ TEST(FormShow, ParametersAreReadOnceColourFirst) {
   }
 }
 
-// The answer written while the selection is read is the answer the close
-// sequence writes from the model read whole, under every rule.
-TEST(FormShow, AnswerWrittenAsTheSelectionIsReadIsTheAnswerAfterIt) {
+// The answer written as the selection is read is the answer of the close
+// sequence on the model read whole: the opening, the rule, every entity
+// written back as it was read.
+TEST(FormShow, AnswerWrittenAsTheSelectionIsReadIsTheAnswerOfTheModel) {
   std::string selection = "lg1\r\nly2\r\nlc3\r\nlt1\r\nlw0\r\ncn$<Sorvik>\r\ncn2\r\n";
   selection += "hcc 7 7 7 7 7 7 7 7 7 7\r\n";
   for (int k = 0; k < 120'000; ++k) {
@@ -194,15 +197,20 @@ TEST(FormShow, AnswerWrittenAsTheSelectionIsReadIsTheAnswerAfterIt) {
   }
   for (const char* rule : {"1", "2", "3", "4", "5", "9"}) {
     SCOPED_TRACE(std::string("rule ") + rule);
-    FormRig alongside({"7", rule});
-    WriteBytes(alongside.TempPath(), selection);
-    alongside.form->FormShow(nullptr);
-    FormRig after({"7", rule});
-    WriteBytes(after.TempPath(), selection);
-    const std::u16string path = FromUtf8(after.TempPath());
-    const std::string expected = after.CloseWith([&](TJGdata& d) { d.OpenTempFile(path); });
-    EXPECT_NE(expected, selection);
-    EXPECT_TRUE(ReadBytes(alongside.TempPath()) == expected) << "the answers differ";
+    FormRig streamed({"7", rule});
+    const std::string answer = streamed.AnswerTo(selection);
+    FormRig model({"7", rule});
+    WriteBytes(model.TempPath(), selection);
+    const std::u16string path = FromUtf8(model.TempPath());
+    model.form->JG = std::make_unique<TJGdata>();
+    TJGdata& d = *model.form->JG;
+    ASSERT_TRUE(d.OpenTempFile(path));
+    d.S_Opening();
+    TForm1Probe::ConvByMode(*model.form, StrToIntZ(FromUtf8(rule)), 7);
+    d.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
+    ASSERT_TRUE(d.SaveTempFile(path));
+    EXPECT_NE(answer, selection);
+    EXPECT_TRUE(answer == ReadBytes(model.TempPath())) << "the answers differ";
   }
 }
 
@@ -235,15 +243,19 @@ TEST(FormShow, EscapeLeavesTheExchangeFileAsTheHostWroteIt) {
 }
 
 // A directory is no file: the exchange file counts as missing, the answer
-// cannot be written, and the directory is not touched.
-TEST(FormShow, DirectoryNamedLikeTheExchangeFileCountsAsMissing) {
+// cannot be put in its place, the user is told, and the directory is not
+// touched.
+TEST(FormShow, DirectoryNamedLikeTheExchangeFileCannotBeAnswered) {
   FormRig rig({"7", "1"});
   fs::create_directory(rig.TempPath());
-  bool okAtClose = false;
-  rig.window->beforeClose = [&] { okAtClose = rig.form->OKflag; };
   rig.form->FormShow(nullptr);
-  EXPECT_TRUE(okAtClose);
+  const auto& calls = rig.window->calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"close", "failure: not saved", "stays open"}));
+  rig.form->Button2Click(nullptr);
   EXPECT_TRUE(fs::is_directory(rig.TempPath()));
+  EXPECT_TRUE(testsupport::LeftBeside(rig.TempPath()).empty());
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "50\r\n50\r\n");
 }
 
@@ -339,20 +351,20 @@ TEST(PositionFile, UnwritableDirectoryInPlaceOfTheFileIsLeftAlone) {
 // ---------------------------------------------------------------------------
 // Close sequence and buttons
 
+// The answer is written beside the selection at start-up; cancel gives it
+// up, OK puts it in place.
 TEST(FormClose, CancelLeavesTheExchangeFileAndStillSavesThePosition) {
   FormRig rig({"7", "1"});
   const std::string host = "lg1\r\nly2\r\n0 0 10 0\r\n";
   WriteBytes(rig.TempPath(), host);
-  rig.form->AppPath = FromUtf8(rig.dir.path() + "/");
-  rig.form->DatFile = FromUtf8(rig.DatPath());
-  rig.form->JG = std::make_unique<TJGdata>();
-  rig.form->OKflag = true;
+  TForm1Probe::StartUp(*rig.form);
+  ASSERT_TRUE(rig.form->OKflag);
   rig.window->MoveTo(70, 90);
   rig.form->Button2Click(nullptr);
   EXPECT_FALSE(rig.form->OKflag);
-  EXPECT_EQ(rig.window->calls, std::vector<std::string>{"close"});
-  EXPECT_TRUE(rig.paramsAsked->empty());
+  EXPECT_EQ(rig.window->calls.back(), "close");
   EXPECT_EQ(ReadBytes(rig.TempPath()), host);
+  EXPECT_TRUE(testsupport::LeftBeside(rig.TempPath()).empty());
   EXPECT_EQ(rig.form->JG, nullptr);
   EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "70\r\n90\r\n");
 }
@@ -360,26 +372,24 @@ TEST(FormClose, CancelLeavesTheExchangeFileAndStillSavesThePosition) {
 TEST(FormClose, OkButtonWritesTheAnswer) {
   FormRig rig;
   WriteBytes(rig.TempPath(), "old\r\n");
-  rig.form->AppPath = FromUtf8(rig.dir.path() + "/");
-  rig.form->DatFile = FromUtf8(rig.DatPath());
-  rig.form->JG = std::make_unique<TJGdata>();
+  TForm1Probe::StartUp(*rig.form);
   rig.form->OKflag = false;
   rig.form->Button1Click(nullptr);
   EXPECT_TRUE(rig.form->OKflag);
-  EXPECT_EQ(rig.window->calls, std::vector<std::string>{"close"});
+  EXPECT_EQ(rig.window->calls.back(), "close");
   EXPECT_EQ(ReadBytes(rig.TempPath()), Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(rig.form->JG, nullptr);
 }
 
-// Whatever fails after start-up, while the selection is read or while it is
-// answered, ends the run without an answer: the window says why and stays
-// open, and however the user then closes it, the exchange file is as the
-// host wrote it and the position is saved. Memory runs out at the first
-// large block (reading) or inside the write-back (answering; the Escape
-// probe fails as an allocation would there).
+// Whatever fails while the selection is read and answered ends the run
+// without an answer: the window says why and stays open, and however the
+// user then closes it, the exchange file is as the host wrote it and the
+// position is saved. Memory runs out at the first allocation of the
+// answer's room, or deep in the answer (the Escape probe fails as an
+// allocation would there).
 int escapeCalls = 0;
 bool EscapeProbeThatFails() {
-  if (++escapeCalls == 2) throw std::bad_alloc();
+  if (++escapeCalls == 1000) throw std::bad_alloc();
   return false;
 }
 
@@ -395,29 +405,26 @@ TEST(FormFailure, NoAnswerHoweverTheWindowIsClosed) {
   };
   std::string host;
   for (int k = 0; k < 200000; ++k) host += "ci " + std::to_string(k) + " 0 5\r\n";
-  for (const bool answering : {false, true}) {
+  for (const bool deep : {false, true}) {
     for (const Way& way : ways) {
-      SCOPED_TRACE(std::string(answering ? "answering, " : "reading, ") + way.name);
+      SCOPED_TRACE(std::string(deep ? "deep, " : "early, ") + way.name);
       FormRig rig({"7", "1"});
       WriteBytes(rig.TempPath(), host);
       escapeCalls = 0;
-      const EscProbe old = SetEscProbe(answering ? EscapeProbeThatFails : nullptr);
-      if (!answering) testsupport::FailAllocation(1, 4u << 20);
+      const EscProbe old = SetEscProbe(deep ? EscapeProbeThatFails : nullptr);
+      if (!deep) testsupport::FailAllocation(1, 1u << 16);
       rig.form->FormShow(nullptr);
       testsupport::FailAllocation(0);
       SetEscProbe(old);
-      const std::vector<std::string> started =
-          answering ? std::vector<std::string>{"close", "failure: no memory", "stays open"}
-                    : std::vector<std::string>{"failure: no memory"};
       const auto& calls = rig.window->calls;
-      ASSERT_GE(calls.size(), started.size());
-      EXPECT_EQ(std::vector<std::string>(calls.end() - started.size(), calls.end()), started);
+      EXPECT_EQ(calls.back(), "failure: no memory");
       EXPECT_EQ(rig.form->JG, nullptr);  // its memory is given back at once
       EXPECT_FALSE(fs::exists(rig.DatPath()));
       rig.window->MoveTo(70, 90);  // the user moves the window that stays
       way.close(rig);
       EXPECT_EQ(calls.back(), "close");
       EXPECT_TRUE(ReadBytes(rig.TempPath()) == host);
+      EXPECT_TRUE(testsupport::LeftBeside(rig.TempPath()).empty());
       EXPECT_EQ(ReadBytes(rig.DatPath()), kBom + "70\r\n90\r\n");
     }
   }
@@ -438,34 +445,24 @@ TEST(FormClose, WithoutAModelOnlyThePositionIsSaved) {
 
 struct OpeningCase {
   const char* name;
-  std::function<void(TJGdata&)> setup;
+  std::string selection;
   std::string bytes;
 };
 
 TEST(FormClose, OpeningCommandsComeFromTheCurrentSettings) {
   const OpeningCase cases[] = {
-      {"defaults", [](TJGdata&) {}, Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
-      {"all settings, width read",
-       [](TJGdata& d) {
-         d.CurLGrp = 10;
-         d.CurLay = 15;
-         d.CurCol = 5;
-         d.CurLtp = 3;
-         d.CurWid = 4;
-         d.WidF = true;
-       },
+      {"defaults", "", Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
+      {"all settings, width read", "lgA\r\nlyF\r\nlc5\r\nlt3\r\nlw4\r\n",
        Crlf({"hd", "lgA", "lyF", "lc5", "pn5", "lt3", "lw4"})},
-      {"width 0 read", [](TJGdata& d) { d.WidF = true; },
-       Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1", "lw0"})},
-      {"width without a width line", [](TJGdata& d) { d.CurWid = 7; },
-       Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
-      {"read as UTF-8", [](TJGdata& d) { d.MojiCode = true; },
-       kBom + Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
+      {"width 0 read", "lw0\r\n", Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1", "lw0"})},
+      {"the first of each kind", "lg2\r\nly3\r\nlg4\r\nly5\r\n",
+       Crlf({"hd", "lg2", "ly3", "lc1", "pn1", "lt1"})},
+      {"read as UTF-8", kBom, kBom + Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FormRig rig;
-    EXPECT_EQ(rig.CloseWith(c.setup), c.bytes);
+    EXPECT_EQ(rig.AnswerTo(c.selection), c.bytes);
   }
 }
 
@@ -473,11 +470,8 @@ TEST(FormClose, OpeningCommandsComeFromTheCurrentSettings) {
 // every entity of that colour.
 TEST(FormClose, OpeningCommandsPrecedeTheRecolouring) {
   FormRig rig({"7", "1"});
-  const std::string answer = rig.CloseWith([](TJGdata& d) {
-    d.CurCol = 3;
-    AddLine(d, Attr(0, 0, 3), 0);
-  });
-  EXPECT_EQ(answer, Crlf({"hd", "lg0", "ly0", "lc3", "pn3", "lt1", "lc7", "lt2", "z5", "0 0 1 0"}));
+  EXPECT_EQ(rig.AnswerTo("lc3\r\nlt1\r\nlt2\r\nz5\r\n0 0 1 0\r\n"),
+            Crlf({"hd", "lg0", "ly0", "lc3", "pn3", "lt1", "lc7", "lt2", "z5", "0 0 1 0"}));
 }
 
 // Three lines with current layer group 1 and layer 2: A on the current
@@ -524,21 +518,10 @@ TEST(FormClose, ParametersChooseColourAndRule) {
     for (const auto& p : c.params) trace += "[" + p + "]";
     SCOPED_TRACE(trace);
     FormRig rig(c.params);
-    const std::string answer = rig.CloseWith([](TJGdata& d) {
-      d.CurLGrp = 1;
-      d.CurLay = 2;
-      TJwwEntAttr plain{};
-      plain.Ltp = 1;
-      plain.Col = 3;
-      plain.LGrp = 1;
-      plain.Lay = 2;
-      AddLine(d, plain, 0);
-      plain.Lay = 4;
-      AddLine(d, plain, 1);
-      plain.LGrp = 5;
-      plain.Lay = 2;
-      AddLine(d, plain, 2);
-    });
+    // The first lc line is the current colour, the second the lines'.
+    const std::string answer = rig.AnswerTo(
+        "lg1\r\nly2\r\nlc1\r\nlc3\r\nlt1\r\n0 0 1 0\r\nly4\r\n0 1 1 1\r\n"
+        "lg5\r\nly2\r\n0 2 1 2\r\n");
     EXPECT_EQ(answer, ThreeLineAnswer(c.a, c.b, c.c));
   }
 }
@@ -887,6 +870,45 @@ TEST(HeadlessWindow, FormRunsStartUpAndCloseSequences) {
   EXPECT_TRUE(loop.LabelText().empty());
   EXPECT_EQ(ReadBytes(dir.file("JWC_TEMP.TXT")), Crlf({"hd", "lg0", "ly0", "lc1", "pn1", "lt1"}));
   EXPECT_EQ(ReadBytes(dir.file("linecolor.dat")), kBom + "33\r\n44\r\n");
+}
+
+// ---------------------------------------------------------------- FailureOf
+
+TEST(FailureOf, MemoryAndLengthAreNoMemoryAllElseUnexpected) {
+  const struct {
+    const char* what;
+    std::exception_ptr error;
+    TFailure failure;
+  } cases[] = {
+      {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), TFailure::NoMemory},
+      {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()),
+       TFailure::NoMemory},
+      {"length_error", std::make_exception_ptr(std::length_error("x")), TFailure::NoMemory},
+      {"runtime_error", std::make_exception_ptr(std::runtime_error("x")), TFailure::Unexpected},
+      {"out_of_range", std::make_exception_ptr(std::out_of_range("x")), TFailure::Unexpected},
+      {"an int", std::make_exception_ptr(7), TFailure::Unexpected},
+      {"no error", std::exception_ptr(), TFailure::Unexpected},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.error), c.failure) << c.what;
+}
+
+// An answer made, saved or given up with Escape is no failure; every other
+// state is the failure the user is told.
+TEST(FailureOf, AnswerStates) {
+  using linecolor::TAnswerState;
+  const struct {
+    TAnswerState state;
+    std::optional<TFailure> failure;
+  } cases[] = {
+      {TAnswerState::Ready, std::nullopt},
+      {TAnswerState::Saved, std::nullopt},
+      {TAnswerState::Escaped, std::nullopt},
+      {TAnswerState::Unreadable, TFailure::Unreadable},
+      {TAnswerState::NoMemory, TFailure::NoMemory},
+      {TAnswerState::NoCodePage, TFailure::NoCodePage},
+      {TAnswerState::NotSaved, TFailure::NotSaved},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.state), c.failure);
 }
 
 }  // namespace

@@ -22,10 +22,9 @@ using testsupport::ReadBytes;
 TEST(FormShow, UnreadableExchangeFileIsLeftAsTheHostWroteIt) {
   FormRig rig({"7", "1"});
   fs::create_symlink("/proc/self/mem", rig.TempPath());
-  bool okAtClose = true;
-  rig.window->beforeClose = [&] { okAtClose = rig.form->OKflag; };
   rig.form->FormShow(nullptr);
-  EXPECT_FALSE(okAtClose);
+  EXPECT_EQ(rig.window->calls.back(), "failure: unreadable");
+  rig.form->Button1Click(nullptr);
   ASSERT_TRUE(fs::is_symlink(rig.TempPath()));
   EXPECT_EQ(fs::read_symlink(rig.TempPath()), fs::path("/proc/self/mem"));
   EXPECT_EQ(rig.form->JG, nullptr);

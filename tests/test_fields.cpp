@@ -19,8 +19,6 @@
 
 #include <linecolor/fields/MyFunc.h>
 #include "fields/Escape.h"
-#include "fields/Failure.h"
-#include "fields/FileHelpers.h"
 #include "fields/NumberForms.h"
 #include "fields/Texts.h"
 #include "tests/support/Support.h"
@@ -732,26 +730,6 @@ TEST(EscPressed, AsksTheProbeInPlace) {
   EXPECT_EQ(SetEscProbe(nullptr), &Released);
   EXPECT_FALSE(EscPressed());  // no keyboard here: never down
   SetEscProbe(before);
-}
-
-// ---------------------------------------------------------------- FailureOf
-
-TEST(FailureOf, MemoryAndLengthAreNoMemoryAllElseUnexpected) {
-  const struct {
-    const char* what;
-    std::exception_ptr error;
-    TFailure failure;
-  } cases[] = {
-      {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), TFailure::NoMemory},
-      {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()),
-       TFailure::NoMemory},
-      {"length_error", std::make_exception_ptr(std::length_error("x")), TFailure::NoMemory},
-      {"runtime_error", std::make_exception_ptr(std::runtime_error("x")), TFailure::Unexpected},
-      {"out_of_range", std::make_exception_ptr(std::out_of_range("x")), TFailure::Unexpected},
-      {"an int", std::make_exception_ptr(7), TFailure::Unexpected},
-      {"no error", std::exception_ptr(), TFailure::Unexpected},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FailureOf(c.error), c.failure) << c.what;
 }
 
 }  // namespace

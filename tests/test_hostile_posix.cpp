@@ -883,12 +883,15 @@ TEST(Limits, AnswerCutByTheFileSizeLimitLeavesTheSelection) {
 // file stays, and the run still ends by itself with exit code 0. A limit of
 // the address space stands for a machine that has no more memory; the
 // sanitizer's runtime needs more address space than any such limit allows.
+// The answer is made a piece of lines at a time, so what runs out is the
+// room for one line of 60 MB.
 TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
 #endif
   Rig rig;
-  const std::string selection = Repeat(kSelection, 2000000);  // 20 MB
+  const std::string selection =
+      Repeat(kSelection, 1000) + "lgnA" + std::string(60u << 20, 'x') + "\r\n" + kSelection;
   WriteBytes(rig.Temp(), selection);
   RunLimits limits;
   limits.addressSpaceLimit = 96ul << 20;

@@ -108,28 +108,6 @@ TEST(MemLines, SavedBytesFollowTheEncodingAtSaving) {
   }
 }
 
-// Room taken ahead (as reading the exchange file does) changes no byte:
-// before the first line or after it, smaller or larger than the answer.
-TEST(MemLines, ReservedRoomKeepsEveryLine) {
-  for (const SaveCase& c : kSaveCases) {
-    for (const size_t after : {size_t{0}, size_t{1}}) {
-      for (const size_t bytes : {size_t{1}, size_t{1} << 16}) {
-        SCOPED_TRACE(std::string(c.name) + ", after " + std::to_string(after) + ", " +
-                     std::to_string(bytes) + " bytes");
-        TJGdata d;
-        d.MojiCode = c.sentUtf8;
-        for (size_t i = 0; i < c.lines.size(); ++i) {
-          if (i == after) TMemLines::TInternal::Reserve(d.t_Mem, bytes, bytes / 16);
-          d.SendMem(c.lines[i]);
-        }
-        d.MojiCode = c.savedUtf8;
-        EXPECT_EQ(Visible(d), c.lines);
-        EXPECT_EQ(SaveAndRead(d), c.bytes);
-      }
-    }
-  }
-}
-
 TEST(MemLines, EveryTextComesBackAsSent) {
   const std::vector<std::u16string> texts = {
       u"hd",           u"",           u"lc10 255", u"cn\"$<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
@@ -302,7 +280,6 @@ TEST(MemLines, SavedWithNoLineStored) {
          TMemLines::TInternal::Set(m, 1, u"lc1", utf8);
          m.resize(0);
        }},
-      {"room taken only", [](TMemLines& m, bool) { TMemLines::TInternal::Reserve(m, 4096, 64); }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

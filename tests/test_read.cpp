@@ -16,7 +16,7 @@
 #include <linecolor/exchange/JwwGaibu.h>
 #include <linecolor/exchange/JwwKinds.h>
 #include <linecolor/fields/MyFunc.h>
-#include "fields/TextCodec.h"
+#include "fields/TextPieces.h"
 #include "tests/Probe.h"
 #include "tests/support/FailingAlloc.h"
 #include "tests/support/Records.h"
@@ -185,7 +185,7 @@ TEST(Tokens, LinesCutIntoTokens) {
     SCOPED_TRACE(c.label);
     TJGdata d;
     TJwwTokens t;
-    InterpretLine(d, c.line, t);
+    TJGdataProbe::ReadLine(d, c.line, t);
     ASSERT_EQ(t.n, static_cast<int32_t>(c.tokens.size()));
     for (size_t k = 0; k < c.tokens.size(); ++k) EXPECT_EQ(t.slot[k], c.tokens[k]) << k;
     for (size_t k = c.tokens.size(); k < c.tokens.size() + 3; ++k)
@@ -196,8 +196,8 @@ TEST(Tokens, LinesCutIntoTokens) {
 TEST(Tokens, NothingOfOneLineReachesTheNext) {
   TJGdata d;
   TJwwTokens t;
-  InterpretLine(d, u"a b c d e f", t);
-  InterpretLine(d, u"x", t);
+  TJGdataProbe::ReadLine(d, u"a b c d e f", t);
+  TJGdataProbe::ReadLine(d, u"x", t);
   ASSERT_EQ(t.n, 1);
   EXPECT_EQ(t.slot[0], u"x");
   for (size_t k = 1; k < 8; ++k) EXPECT_TRUE(t.slot[k].empty()) << k;
@@ -225,14 +225,14 @@ TEST(Tokens, MoreThan400TokensKeepTheFirst400) {
     if (r.final_blank) line += u' ';
     TJGdata d;
     TJwwTokens t;
-    InterpretLine(d, line, t);
+    TJGdataProbe::ReadLine(d, line, t);
     EXPECT_EQ(t.n, r.n);
     EXPECT_EQ(t.slot[0], u"t0");
     EXPECT_EQ(t.slot[398], u"t398");
     EXPECT_EQ(t.slot[399], r.slot399);
     EXPECT_EQ(d.EntN, 0);
     // The next line starts from clean slots.
-    InterpretLine(d, u"hk 1.5", t);
+    TJGdataProbe::ReadLine(d, u"hk 1.5", t);
     EXPECT_EQ(t.n, 2);
     EXPECT_TRUE(t.slot[2].empty());
     EXPECT_TRUE(t.slot[399].empty());
@@ -1452,7 +1452,7 @@ TEST(Loading, MissingFileOrDirectoryReadsNothing) {
 TEST(Loading, LargeBlocksThatCannotBeHadReadNothing) {
   testsupport::TempDir dir;
   std::string lines = "lc5\r\nhk 2.5\r\n";
-  while (lines.size() < 2 * kDecodePieceBytes) lines += "ci 0 0 5\r\n";
+  while (lines.size() < 2 * kTextPieceBytes) lines += "ci 0 0 5\r\n";
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
@@ -1465,7 +1465,7 @@ TEST(Loading, LargeBlocksThatCannotBeHadReadNothing) {
       TJGdata same;
       same.A_Line(0, 0, 1, 1);
       const TSnapshot before = Snap(same);
-      testsupport::FailAllocation(n, kDecodePieceBytes / 2);
+      testsupport::FailAllocation(n, kTextPieceBytes / 2);
       const bool read = d.OpenTempFile(fn);
       const bool failed = testsupport::AllocationFailed();
       testsupport::FailAllocation(0);

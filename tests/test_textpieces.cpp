@@ -1,56 +1,67 @@
-// Reading the exchange file a piece of lines at a time gives exactly the
-// lines of decoding it whole, wherever a piece ends: in a CR LF, beside a
-// double-byte character, an invalid byte or a NUL, or inside a long line.
+// The text of a file read a piece at a time gives exactly the lines of
+// decoding it whole, however the reads fall: a piece ends in a CR LF,
+// beside a double-byte character, an invalid byte or a NUL, or inside a
+// long line; and a read that fails ends the text as failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fields/TextCodec.h"
+#include "fields/TextPieces.h"
 
 using namespace std::string_literals;
-using namespace std::string_view_literals;
 
 namespace {
 
-constexpr size_t kPiece = kDecodePieceBytes;
+constexpr size_t kPiece = kTextPieceBytes;
 
-std::vector<std::u16string> Pieces(std::string_view bytes, TextEncoding& enc) {
+// The lines of bytes read through TTextPieces; failAt: the read that
+// fails, 0 for none.
+struct TRun {
   std::vector<std::u16string> lines;
-  const FileText text = FindText(bytes);
-  enc = text.encoding;
-  ForEachTextPiece(text, [&lines](std::u16string_view piece) {
-    ForEachLine(piece, [&lines](std::u16string_view l) { lines.emplace_back(l); });
+  TextEncoding encoding;
+  bool failed;
+};
+TRun Pieces(std::string_view bytes, int failAt = 0) {
+  size_t at = 0;
+  int reads = 0;
+  TTextPieces text([&](char* to, size_t n) -> std::ptrdiff_t {
+    if (++reads == failAt) return -1;
+    const size_t k = std::min(n, bytes.size() - at);
+    bytes.copy(to, k, at);
+    at += k;
+    return static_cast<std::ptrdiff_t>(k);
   });
-  return lines;
+  TRun run{{}, TextEncoding::Ansi, false};
+  std::u16string_view piece;
+  while (text.Next(piece)) {
+    ForEachLine(piece, [&](std::u16string_view l) { run.lines.emplace_back(l); });
+  }
+  run.encoding = text.Encoding();
+  run.failed = text.Failed();
+  return run;
 }
 
-// Filler lines of ASCII so that `tail` starts at byte `at` of the body.
+// UTF-16 BE bytes of text, after the mark.
+std::string Utf16BE(std::u16string_view text) {
+  std::string s = "\xFE\xFF";
+  for (const char16_t c : text) {
+    s += static_cast<char>(c >> 8);
+    s += static_cast<char>(c & 0xFF);
+  }
+  return s;
+}
+
+// Filler lines of ASCII so that what follows starts at byte `at` of the
+// body.
 std::string PadTo(size_t at) {
   std::string s;
   while (s.size() + 12 <= at) s += "1 2 3 45678\n";  // 12 bytes a line
   s += std::string(at - s.size(), 'x');
   return s;
-}
-
-TEST(TextPieces, PieceEnd) {
-  const struct {
-    std::string_view body;
-    size_t from, want, end;
-  } rows[] = {
-      {"ab\ncd\nef"sv, 0, 4, 3},  // just after the last break within want
-      {"ab\ncd\nef"sv, 3, 4, 6}, {"ab\ncd\nef"sv, 6, 4, 8},  // the rest fits
-      {"ab\r\ncd"sv, 0, 3, 4},                               // a CR keeps its LF
-      {"ab\rcd"sv, 0, 3, 3},                                 // a lone CR
-      {"abcdef\nxy"sv, 0, 3, 7},                             // no break within want: up to the next
-      {"abcdef"sv, 0, 3, 6},                                 // no break at all
-      {"\n\n\n"sv, 0, 2, 2},
-  };
-  for (const auto& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.from << " " << r.want);
-    EXPECT_EQ(PieceEnd(r.body, r.from, r.want), r.end);
-  }
 }
 
 TEST(TextPieces, SameLinesAsDecodingWhole) {
@@ -75,10 +86,19 @@ TEST(TextPieces, SameLinesAsDecodingWhole) {
       {"UTF-8 across the piece end",
        "\xEF\xBB\xBF" + PadTo(kPiece - 2) + "\xE7\xB7\x9A\xE8\x89\xB2\r\nlc1"},
       {"UTF-8 cut before a break", "\xEF\xBB\xBF" + PadTo(kPiece - 3) + "\xE7\xB7\r\n\xE8"},
-      {"UTF-16 decoded whole",
+      {"UTF-16 LE",
        "\xFF\xFE"
        "a\0\r\0\n\0b\0"s},
+      {"UTF-16 BE, a pair across the piece end",
+       Utf16BE(std::u16string(kPiece / 2 - 3, u'a') + u"\r\n\U0001F600\r\nb")},
+      {"UTF-16 with a NUL unit",
+       "\xFF\xFE"
+       "a\0b\0\0\0c\0"s},
+      {"UTF-16, an odd last byte",
+       "\xFF\xFE"
+       "a\0\n\0b"s},
       {"only the mark", "\xEF\xBB\xBF"},
+      {"a mark cut short", "\xEF\xBB"},
       {"empty", ""},
       {"break at the very end", ascii + ascii},
       {"many pieces",
@@ -91,9 +111,18 @@ TEST(TextPieces, SameLinesAsDecodingWhole) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     const DecodedText whole = DecodeText(r.bytes);
-    TextEncoding enc = TextEncoding::Utf16BE;
-    EXPECT_EQ(Pieces(r.bytes, enc), SplitLines(whole.text));
-    EXPECT_EQ(enc, whole.encoding);
+    const TRun run = Pieces(r.bytes);
+    EXPECT_EQ(run.lines, SplitLines(whole.text));
+    EXPECT_EQ(run.encoding, whole.encoding);
+    EXPECT_FALSE(run.failed);
+  }
+}
+
+TEST(TextPieces, ReadThatFailsEndsTheText) {
+  const std::string bytes = PadTo(3 * kPiece) + "\r\n";
+  for (const int failAt : {1, 2, 4}) {
+    SCOPED_TRACE("read " + std::to_string(failAt));
+    EXPECT_TRUE(Pieces(bytes, failAt).failed);
   }
 }
 

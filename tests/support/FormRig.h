@@ -47,7 +47,23 @@ class FakeWindow final : public TFormWindow {
     if (action == TCloseAction::caNone) calls.push_back("stays open");
   }
   void ShowFailure(TFailure failure) override {
-    calls.push_back(failure == TFailure::NoMemory ? "failure: no memory" : "failure");
+    switch (failure) {
+      case TFailure::NoMemory:
+        calls.push_back("failure: no memory");
+        return;
+      case TFailure::Unreadable:
+        calls.push_back("failure: unreadable");
+        return;
+      case TFailure::NotSaved:
+        calls.push_back("failure: not saved");
+        return;
+      case TFailure::NoCodePage:
+        calls.push_back("failure: no code page");
+        return;
+      case TFailure::Unexpected:
+        break;
+    }
+    calls.push_back("failure");
   }
 
   // Sets the position without logging it, as a user moving the window.
@@ -88,17 +104,11 @@ struct FormRig {
   std::string TempPath() const { return dir.file("JWC_TEMP.TXT"); }
   std::string DatPath() const { return dir.file("linecolor.dat"); }
 
-  // Runs the close sequence on a model that setup prepares, as FormShow
-  // leaves it: paths set, OKflag true, output state reset.
-  std::string CloseWith(const std::function<void(TJGdata&)>& setup) {
-    form->AppPath = FromUtf8(dir.path() + "/");
-    form->DatFile = FromUtf8(DatPath());
-    form->OKflag = true;
-    form->JG = std::make_unique<TJGdata>();
-    setup(*form->JG);
-    form->JG->S_Init();
-    TCloseAction action = TCloseAction::caHide;
-    form->FormClose(nullptr, action);
+  // The answer the program leaves for the selection: written, the form
+  // shown, the file read back.
+  std::string AnswerTo(const std::string& selection) {
+    WriteBytes(TempPath(), selection);
+    form->FormShow(nullptr);
     return ReadBytes(TempPath());
   }
 };

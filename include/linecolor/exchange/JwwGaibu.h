@@ -80,6 +80,10 @@ class TJGdata {
   // --- data object (JwwGaibu.cpp) ---
   TJGdata();
   virtual ~TJGdata();
+  // Moved, a model goes whole with its records, settings and output lines,
+  // so that a function can return one. It is not copied.
+  TJGdata(TJGdata&&) noexcept;
+  TJGdata& operator=(TJGdata&&) noexcept;
   void DataInit();
   void DataFree();
   void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
@@ -279,9 +283,6 @@ class TJGdata {
   struct TInternal;
 
  private:
-  // One who follows a read of the exchange file as it goes: defined in
-  // exchange/JwwGaibuInternal.h.
-  struct TWatch;
   // The running state: the attributes in force while reading and adding;
   // the last values written, and their force flags, while writing.
   struct TRunning {
@@ -302,12 +303,10 @@ class TJGdata {
     bool DimFl = false;
     int32_t PtCol = TJwwDefaults::PtCol;
     int32_t SlCol = TJwwDefaults::SlCol;
-    TWatch* Watch = nullptr;  // told before the arrays move while a file is read
   };
   TRunning w;
   TTempRead r_Read = TTempRead::Missing;
   // OpenTempFile reads into a copy of the model and puts it in place only
   // when all went well.
   TJGdata(const TJGdata&) = default;
-  TJGdata& operator=(TJGdata&&) = default;
 };

@@ -1,7 +1,8 @@
-// The fifteen entity kinds as one table: the code, the record type, and the
-// array and count that hold them. Every per-kind walk goes through
-// ForEachKind, and every walk over the records of a kind through InUse,
-// which never reaches past the array whatever its count says.
+// The fifteen entity kinds as one table: the code, the record type, the
+// array and count that hold them, and the call of a receiver (TJwwSink)
+// that takes them. Every per-kind walk goes through ForEachKind, and every
+// walk over the records of a kind through InUse, which never reaches past
+// the array whatever its count says.
 #pragma once
 
 #include <algorithm>
@@ -12,15 +13,19 @@
 #include <vector>
 
 #include <linecolor/exchange/JwwGaibu.h>
+#include <linecolor/exchange/JwwSink.h>
 
 namespace kinds {
 
-// A row of the table: the kind code, the record type, and the array and
-// count of the model that hold the records.
-template <int32_t Code, class Rec, std::vector<Rec> TJGdata::*Arr, int32_t TJGdata::*Cnt>
+// A row of the table: the kind code, the record type, the array and count
+// of the model that hold the records, and the receiver's call.
+template <int32_t Code, class Rec, std::vector<Rec> TJGdata::*Arr, int32_t TJGdata::*Cnt,
+          void (TJwwSink::*Take)(Rec&)>
 struct TKind {
   using Record = Rec;
   static constexpr int32_t kCode = Code;
+  // Hands r to the receiver's call for this kind.
+  static void Hand(TJwwSink& sink, Rec& r) { (sink.*Take)(r); }
   static std::vector<Rec>& Array(TJGdata& d) { return d.*Arr; }
   static const std::vector<Rec>& Array(const TJGdata& d) { return d.*Arr; }
   static int32_t& Count(TJGdata& d) { return d.*Cnt; }
@@ -28,21 +33,21 @@ struct TKind {
 };
 
 // clang-format off
-using Line = TKind<KIND_LINE, TJwwEntLine, &TJGdata::EntLine, &TJGdata::EntLineN>;
-using Circ = TKind<KIND_CIRC, TJwwEntCircle, &TJGdata::EntCirc, &TJGdata::EntCircN>;
-using Arc = TKind<KIND_ARC, TJwwEntArc, &TJGdata::EntArc, &TJGdata::EntArcN>;
-using Text = TKind<KIND_TEXT, TJwwEntText, &TJGdata::EntText, &TJGdata::EntTextN>;
-using Pnt = TKind<KIND_PNT, TJwwEntPnt, &TJGdata::EntPnt, &TJGdata::EntPntN>;
-using Mark = TKind<KIND_MARK, TJwwEntMark, &TJGdata::EntMark, &TJGdata::EntMarkN>;
-using Dim = TKind<KIND_DIM, TJwwEntDim, &TJGdata::EntDim, &TJGdata::EntDimN>;
-using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN>;
-using Sld2 = TKind<KIND_SLD2, TJwwEntSld2, &TJGdata::EntSld2, &TJGdata::EntSld2N>;
-using Sld3 = TKind<KIND_SLD3, TJwwEntSld3, &TJGdata::EntSld3, &TJGdata::EntSld3N>;
-using Sld4 = TKind<KIND_SLD4, TJwwEntSld4, &TJGdata::EntSld4, &TJGdata::EntSld4N>;
-using SldC = TKind<KIND_SLDC, TJwwEntSldC, &TJGdata::EntSldC, &TJGdata::EntSldCN>;
-using SldE = TKind<KIND_SLDE, TJwwEntSldC, &TJGdata::EntSldE, &TJGdata::EntSldEN>;
-using SldO = TKind<KIND_SLDO, TJwwEntSldD, &TJGdata::EntSldO, &TJGdata::EntSldON>;
-using SldG = TKind<KIND_SLDG, TJwwEntSldD, &TJGdata::EntSldG, &TJGdata::EntSldGN>;
+using Line = TKind<KIND_LINE, TJwwEntLine, &TJGdata::EntLine, &TJGdata::EntLineN, &TJwwSink::Line>;
+using Circ = TKind<KIND_CIRC, TJwwEntCircle, &TJGdata::EntCirc, &TJGdata::EntCircN, &TJwwSink::Circ>;
+using Arc = TKind<KIND_ARC, TJwwEntArc, &TJGdata::EntArc, &TJGdata::EntArcN, &TJwwSink::Arc>;
+using Text = TKind<KIND_TEXT, TJwwEntText, &TJGdata::EntText, &TJGdata::EntTextN, &TJwwSink::Text>;
+using Pnt = TKind<KIND_PNT, TJwwEntPnt, &TJGdata::EntPnt, &TJGdata::EntPntN, &TJwwSink::Pnt>;
+using Mark = TKind<KIND_MARK, TJwwEntMark, &TJGdata::EntMark, &TJGdata::EntMarkN, &TJwwSink::Mark>;
+using Dim = TKind<KIND_DIM, TJwwEntDim, &TJGdata::EntDim, &TJGdata::EntDimN, &TJwwSink::Dim>;
+using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN, &TJwwSink::Blk>;
+using Sld2 = TKind<KIND_SLD2, TJwwEntSld2, &TJGdata::EntSld2, &TJGdata::EntSld2N, &TJwwSink::Sld2>;
+using Sld3 = TKind<KIND_SLD3, TJwwEntSld3, &TJGdata::EntSld3, &TJGdata::EntSld3N, &TJwwSink::Sld3>;
+using Sld4 = TKind<KIND_SLD4, TJwwEntSld4, &TJGdata::EntSld4, &TJGdata::EntSld4N, &TJwwSink::Sld4>;
+using SldC = TKind<KIND_SLDC, TJwwEntSldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &TJwwSink::SldC>;
+using SldE = TKind<KIND_SLDE, TJwwEntSldC, &TJGdata::EntSldE, &TJGdata::EntSldEN, &TJwwSink::SldE>;
+using SldO = TKind<KIND_SLDO, TJwwEntSldD, &TJGdata::EntSldO, &TJGdata::EntSldON, &TJwwSink::SldO>;
+using SldG = TKind<KIND_SLDG, TJwwEntSldD, &TJGdata::EntSldG, &TJGdata::EntSldGN, &TJwwSink::SldG>;
 // clang-format on
 
 // In the order of the kind codes, which is also the order of the arrays in

@@ -25,6 +25,12 @@ std::optional<double> StrToFloatStrict(std::u16string_view s);
 std::u16string FloatToStrS(double x);
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 
+// Files by name; an empty name names no file. Whether a regular file
+// (links followed) is there, and deleting one (a link itself, never a
+// directory, nor a file this program may not write).
+bool FileExistsZ(const std::u16string& fn);
+bool DeleteFileZ(const std::u16string& fn);
+
 // Tests replace the Escape probe; returns the probe that was in place.
 using EscProbe = bool (*)();
 EscProbe SetEscProbe(EscProbe probe);
