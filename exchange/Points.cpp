@@ -60,9 +60,6 @@ void ForEachPoint(TJGdata& jg, const TPointVisit& f) {
 
 void ForEachRadius(TJGdata& jg, const std::function<void(double& r)>& f) {
   kinds::ForEachKind([&](auto kind) {
-    for (auto& r : kinds::InUse<decltype(kind)>(jg)) {
-      if constexpr (requires { r.cr; }) f(r.cr);
-      if constexpr (requires { r.ri; }) f(r.ri);
-    }
+    for (auto& r : kinds::InUse<decltype(kind)>(jg)) ForEachRadius(r, f);
   });
 }

@@ -614,6 +614,43 @@ TEST(WriteBackKept, ModelsBuiltInCode) {
   }
 }
 
+// A width is part of a polyline's pen only as S_Wid writes it: where no lw
+// line is written, or where -1 writes the current width, the block stays
+// whole.
+TEST(WriteBackKept, WidthsThatWriteTheSameLineKeepThePolylineWhole) {
+  const struct {
+    const char* name;
+    bool widF;
+    int32_t curWid, first, second;
+    Lines expected;
+  } cases[] = {
+      {"no lw read", false, 0, 0, 3, {"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#"}},
+      {"-1 is the current width",
+       true,
+       2,
+       -1,
+       2,
+       {"lg0", "ly0", "lc1", "lt1", "lw2", "pl", "0 0 1 0", "1 0 2 0", "#"}},
+      {"another width is written",
+       true,
+       2,
+       1,
+       2,
+       {"lg0", "ly0", "lc1", "lt1", "lw1", "pl", "0 0 1 0", "#", "lw2", "pl", "1 0 2 0", "#"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TJGdata d;
+    d.WidF = c.widF;
+    d.CurWid = c.curWid;
+    AddLine(d, Att(0, 0, 1, 1, c.first, 0), 1, 0, 0, 1, 0);
+    AddLine(d, Att(0, 0, 1, 1, c.second, 0), 1, 1, 0, 2, 0);
+    d.S_Init();
+    d.S_EntAllKept(-1, -1, -1, -1, -1, -1, -1, 0);
+    EXPECT_EQ(Out(d), c.expected);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // S_EntAllp: polyline grouping.
 

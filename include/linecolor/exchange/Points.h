@@ -43,7 +43,14 @@ void ForEachPoint(TJwwEntSld4& r, const TPointVisit& f);
 void ForEachPoint(TJwwEntSldC& r, const TPointVisit& f);  // centre
 void ForEachPoint(TJwwEntSldD& r, const TPointVisit& f);  // centre
 
-// Every radius of the model (cr of circles, arcs and circular solids, and
-// ri, the inner radius of kinds O and G), for a scaling: a radius takes the
-// factor's magnitude. Angles are not visited (see docs/authoring.md).
+// The radii of one record, for a scaling: cr of circles, arcs and circular
+// solids, then ri, the inner radius of kinds O and G; none of any other
+// kind. A radius takes the factor's magnitude. Angles are not visited (see
+// docs/authoring.md).
+template <class Rec>
+void ForEachRadius(Rec& r, const std::function<void(double& r)>& f) {
+  if constexpr (requires { r.cr; }) f(r.cr);
+  if constexpr (requires { r.ri; }) f(r.ri);
+}
+// Every radius of the model, kind by kind.
 void ForEachRadius(TJGdata& jg, const std::function<void(double& r)>& f);
