@@ -48,9 +48,7 @@ void TJGdata::DataInit() {
   S_Init();
   w.IPNo = 0;
   w.Attr = 0;
-  w.CrvNo = 0;
-  w.CrvFl = false;
-  w.DimFl = false;
+  reading = TReading{};
   EntSunLine = TJwwEntLine{};
   EntSunLine.att.Col = D::Col;
   EntSunLine.att.Ltp = D::Ltp;

@@ -1,6 +1,7 @@
 // TJGdata's internals, reached by the library and its tests; not installed.
 // The running state (the attributes in force while reading and adding, the
-// last values written while writing), and the one way to append an entity.
+// last values written while writing), what only reading and only writing
+// keep, and the one way to append an entity.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +17,12 @@
 
 struct TJGdata::TInternal {
   using TRunning = TJGdata::TRunning;
+  using TReading = TJGdata::TReading;
+  using TWriting = TJGdata::TWriting;
   static TRunning& Running(TJGdata& d) { return d.w; }
   static const TRunning& Running(const TJGdata& d) { return d.w; }
+  static TReading& Reading(TJGdata& d) { return d.reading; }
+  static TWriting& Writing(TJGdata& d) { return d.writing; }
 
   // The read of every caller: OpenTempFile without a sink (the records are
   // kept in d), ReadTempFile with one.

@@ -116,6 +116,7 @@ struct TLineReader {
   using TRunning = TJGdata::TInternal::TRunning;
   TJGdata& d;
   TRunning& w;
+  TJGdata::TInternal::TReading& rd;
   const TJwwTokens& t;
   int32_t n;
   TJwwSink& sink;
@@ -218,41 +219,41 @@ struct TLineReader {
   void Group(int32_t) {
     const int32_t g = HexDigitAt(2);
     w.LGrp = g;
-    w.CrvFl = false;
-    TakeFirst(w.FlgLGrp, d.CurLGrp, g);
+    rd.CrvFl = false;
+    TakeFirst(rd.FirstLGrp, d.CurLGrp, g);
     if (n >= 2) SetAt(d.LGrpStat, g, Int(1));
   }
   void Layer(int32_t) {
     const int32_t l = HexDigitAt(2);
     w.Lay = l;
-    w.CrvFl = false;
-    TakeFirst(w.FlgLay, d.CurLay, l);
+    rd.CrvFl = false;
+    TakeFirst(rd.FirstLay, d.CurLay, l);
     if (n >= 2) SetAt(d.LayStat, LayerIndex(w.LGrp, l), Int(1));
   }
   void Colour(int32_t) {
     const int32_t c = StrToIntZ(Rest(2));
     w.Col = c;
     if (c == 10 && n >= 2) w.SlCol = Int(1);
-    w.CrvFl = false;
-    TakeFirst(w.FlgCol, d.CurCol, c);
+    rd.CrvFl = false;
+    TakeFirst(rd.FirstCol, d.CurCol, c);
   }
   void LineType(int32_t) {
     const int32_t t = StrToIntZ(Rest(2));
     w.Ltp = t;
-    w.CrvFl = false;
-    TakeFirst(w.FlgLtp, d.CurLtp, t);
+    rd.CrvFl = false;
+    TakeFirst(rd.FirstLtp, d.CurLtp, t);
   }
   void Width(int32_t) {
     const int32_t wd = StrToIntZ(Rest(2));
     w.Wid = wd;
-    w.CrvFl = false;
-    TakeFirst(w.FlgWid, d.CurWid, wd);
+    rd.CrvFl = false;
+    TakeFirst(rd.FirstWid, d.CurWid, wd);
     d.WidF = true;
   }
   void Font(int32_t) {
     const std::u16string_view f = Rest(3);
     w.Font = TJwwFont(f);
-    w.CrvFl = false;
+    rd.CrvFl = false;
     if (d.CurFont.empty()) d.CurFont.assign(f);
   }
   void TextType(int32_t) {
@@ -260,8 +261,8 @@ struct TLineReader {
     const bool sized = m == 0 && n >= 5;
     w.Mjs = m;
     if (sized) Take(w, 1, &TRunning::MjsW, &TRunning::MjsH, &TRunning::MjsD, &TRunning::MjsC);
-    w.CrvFl = false;
-    if (!w.FlgMjs) return;
+    rd.CrvFl = false;
+    if (!rd.FirstMjs) return;
     d.CurMjs = m;
     if (sized) {
       d.CurMjsW = w.MjsW;
@@ -269,31 +270,31 @@ struct TLineReader {
       d.CurMjsD = w.MjsD;
       d.CurMjsC = w.MjsC;
     }
-    w.FlgMjs = false;
+    rd.FirstMjs = false;
   }
   void TextBase(int32_t) {
     const std::u16string_view word = Word();
     const int32_t b = word.size() > 2 ? StrToIntZ(word.substr(2, 1)) : 0;
     w.Mbs = settings::TextBase(b);
-    w.CrvFl = false;
+    rd.CrvFl = false;
   }
   void AttrBit(int32_t bit) { w.Attr |= bit; }
   void PointColour(int32_t) {
     w.PtCol = StrToIntZ(Rest(2));
-    w.CrvFl = false;
+    rd.CrvFl = false;
   }
   void PolylineStart(int32_t) {
-    w.CrvNo = settings::AddWrap(w.CrvNo, 1);
-    w.CrvFl = true;
-    w.DimFl = false;
+    rd.CrvNo = settings::AddWrap(rd.CrvNo, 1);
+    rd.CrvFl = true;
+    rd.DimFl = false;
   }
   void DimensionStart(int32_t) {
-    w.DimFl = true;
-    w.CrvFl = false;
+    rd.DimFl = true;
+    rd.CrvFl = false;
   }
   void GroupEnd(int32_t) {
-    w.CrvFl = false;
-    w.DimFl = false;
+    rd.CrvFl = false;
+    rd.DimFl = false;
   }
   void IndicatedPoint(int32_t) {
     int32_t sta = 0;
@@ -324,8 +325,8 @@ struct TLineReader {
   void EndEntity() {
     w.Attr = 0;
     w.IPNo = 0;
-    w.CrvFl = false;
-    w.DimFl = false;
+    rd.CrvFl = false;
+    rd.DimFl = false;
   }
   void Circle(int32_t) {
     using R = TJwwEntCircle;
@@ -345,7 +346,7 @@ struct TLineReader {
     FillText(d, t, code, Num(1), Num(2), Num(3), Num(4), Tok(5));
   }
   void Text(int32_t code) {
-    if (code == TJwwEntDim::kTextCode && w.DimFl) return Dimension();
+    if (code == TJwwEntDim::kTextCode && rd.DimFl) return Dimension();
     TJwwEntText r = New<kinds::Text>();
     FillTextFromLine(r, code);
     Hand<kinds::Text>(r);
@@ -435,13 +436,13 @@ struct TLineReader {
       w.Attr = 0;
       w.IPNo = 0;
     };
-    if (w.DimFl) {
+    if (rd.DimFl) {
       GetWAttr(d, d.EntSunLine.att);
       d.EntSunLine.CrvNo = 0;
       return take(d.EntSunLine);
     }
     TJwwEntLine l = New<kinds::Line>();
-    l.CrvNo = w.CrvFl ? w.CrvNo : 0;
+    l.CrvNo = rd.CrvFl ? rd.CrvNo : 0;
     take(l);
     kinds::Line::Hand(sink, l);
   }
@@ -553,5 +554,7 @@ void TLineReader::Apply() {
 void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens, TJwwSink& sink) {
   CutTokens(line, tokens);
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
-  TLineReader{d, TJGdata::TInternal::Running(d), tokens, tokens.n, sink}.Apply();
+  TLineReader{d,   TJGdata::TInternal::Running(d), TJGdata::TInternal::Reading(d), tokens, tokens.n,
+              sink}
+      .Apply();
 }

@@ -37,8 +37,10 @@ void TJGdata::S_Opening() {
 void TJGdata::SendMem(std::u16string s) { SendLine(*this, s); }
 
 void TJGdata::S_Init() {
-  w.FlgLGrp = w.FlgLay = w.FlgCol = w.FlgLtp = w.FlgWid = true;
-  w.FlgMjs = w.FlgMbs = w.FlgFont = w.FlgPCol = w.FlgSCol = true;
+  writing = TWriting{};
+  // A read that follows takes the current settings again.
+  reading.FirstLGrp = reading.FirstLay = reading.FirstCol = reading.FirstLtp = true;
+  reading.FirstWid = reading.FirstMjs = true;
   settings::SetCommonDefaults(w.LGrp, w.Lay, w.Col, w.Ltp, w.Wid, w.Mjs, w.MjsW, w.MjsH, w.MjsD,
                               w.MjsC);
   using D = TJwwDefaults;
@@ -82,31 +84,35 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
 
 void TJGdata::S_LGrp(int32_t lgrp) {
   // A layer means nothing without its group: always restate it.
-  if (SendChanged(*this, "lg", lgrp, w.LGrp, w.FlgLGrp, TIntForm::Hex)) w.FlgLay = true;
+  if (SendChanged(*this, "lg", lgrp, w.LGrp, writing.ForceLGrp, TIntForm::Hex))
+    writing.ForceLay = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) { SendChanged(*this, "ly", lay, w.Lay, w.FlgLay, TIntForm::Hex); }
+void TJGdata::S_Lay(int32_t lay) {
+  SendChanged(*this, "ly", lay, w.Lay, writing.ForceLay, TIntForm::Hex);
+}
 
 void TJGdata::S_Col(int32_t col, int32_t mode) {
-  if (SendChanged(*this, "lc", mode == 1 ? settings::MapCol(*this, col) : col, w.Col, w.FlgCol))
-    w.FlgSCol = false;
+  if (SendChanged(*this, "lc", mode == 1 ? settings::MapCol(*this, col) : col, w.Col,
+                  writing.ForceCol))
+    writing.ForceSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
-  SendChanged(*this, "lt", mode == 1 ? settings::MapLtp(*this, ltp) : ltp, w.Ltp, w.FlgLtp);
+  SendChanged(*this, "lt", mode == 1 ? settings::MapLtp(*this, ltp) : ltp, w.Ltp, writing.ForceLtp);
 }
 
 void TJGdata::S_Wid(int32_t wid) {
   // A drawing that never stated a width gets none.
   if (!WidF) return;
-  SendChanged(*this, "lw", settings::Width(*this, wid), w.Wid, w.FlgWid);
+  SendChanged(*this, "lw", settings::Width(*this, wid), w.Wid, writing.ForceWid);
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   if (mode == 1) col = settings::MapCol(*this, col);
   const settings::TTextType t = settings::TextType(*this, {mjs, mw, mh, md, col});
   const bool sizesDiffer = t.mw != w.MjsW || t.mh != w.MjsH || t.md != w.MjsD || t.col != w.MjsC;
-  if (!w.FlgMjs && t.mjs == w.Mjs && (t.mjs != 0 || !sizesDiffer)) return;
+  if (!writing.ForceMjs && t.mjs == w.Mjs && (t.mjs != 0 || !sizesDiffer)) return;
   if (t.mjs != 0) {
     SendWordInt(*this, "cn", t.mjs);
   } else {
@@ -117,42 +123,43 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     w.MjsC = t.col;
   }
   w.Mjs = t.mjs;
-  w.FlgMjs = false;
+  writing.ForceMjs = false;
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-  SendChanged(*this, "cc", settings::TextBase(mbs), w.Mbs, w.FlgMbs);
+  SendChanged(*this, "cc", settings::TextBase(mbs), w.Mbs, writing.ForceMbs);
 }
 
 // The font of a text read is shared with the running font, so a run of
 // texts in one font compares no characters.
 void TJGdata::S_Font(const TJwwFont& fnt) {
   const bool current = settings::TakesCurrentFont(fnt.str());
-  if (!w.FlgFont && (current ? w.Font == CurFont : fnt == w.Font)) return;
+  if (!writing.ForceFont && (current ? w.Font == CurFont : fnt == w.Font)) return;
   w.Font = current ? TJwwFont(CurFont) : fnt;
   SendPrefixed(*this, kFontPrefix, w.Font.str());
-  w.FlgFont = false;
+  writing.ForceFont = false;
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
-  SendChanged(*this, "pn", mode == 1 ? settings::MapCol(*this, col) : col, w.PtCol, w.FlgPCol);
+  SendChanged(*this, "pn", mode == 1 ? settings::MapCol(*this, col) : col, w.PtCol,
+              writing.ForcePCol);
 }
 
 void TJGdata::S_SCol(int32_t col) {
   // The line states colour 10 as well as its RGB value, so it is due
   // while colour 10 is not the colour last written.
-  const bool otherColour = w.FlgCol || w.Col != 10;
-  if (!SendChanged(*this, "lc10 ", settings::ZeroOutside(col, 0, 0xFFFFFF), w.SlCol, w.FlgSCol,
-                   TIntForm::Decimal, otherColour))
+  const bool otherColour = writing.ForceCol || w.Col != 10;
+  if (!SendChanged(*this, "lc10 ", settings::ZeroOutside(col, 0, 0xFFFFFF), w.SlCol,
+                   writing.ForceSCol, TIntForm::Decimal, otherColour))
     return;
   w.Col = 10;
-  w.FlgCol = false;
+  writing.ForceCol = false;
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
   const int32_t v = MakeRGB(settings::ZeroOutside(r, 0, 255), settings::ZeroOutside(g, 0, 255),
                             settings::ZeroOutside(b, 0, 255));
-  SendChanged(*this, "lc10 ", v, w.SlCol, w.FlgSCol);
+  SendChanged(*this, "lc10 ", v, w.SlCol, writing.ForceSCol);
 }
 
 void TJGdata::S_Attr(int32_t att) {

@@ -16,8 +16,10 @@
 #include "exchange/Tokens.h"
 
 struct TJGdataProbe {
-  // The running state.
+  // The running state, and what only reading and only writing keep.
   static TJGdata::TInternal::TRunning& W(TJGdata& d) { return TJGdata::TInternal::Running(d); }
+  static TJGdata::TInternal::TReading& R(TJGdata& d) { return TJGdata::TInternal::Reading(d); }
+  static TJGdata::TInternal::TWriting& O(TJGdata& d) { return TJGdata::TInternal::Writing(d); }
 
   // Appends to the kind whose array and count are arr and count (yn is its
   // code); fails the test when no kind has them.

@@ -1096,9 +1096,9 @@ TEST(AddSetters, NoSetterTouchesTheForceFlagsOrTheBuffer) {
       SCOPED_TRACE(name);
       TJGdata d;
       d.WidF = true;
-      bool* flags[] = {&P::W(d).FlgLGrp, &P::W(d).FlgLay, &P::W(d).FlgCol, &P::W(d).FlgLtp,
-                       &P::W(d).FlgWid,  &P::W(d).FlgMjs, &P::W(d).FlgMbs, &P::W(d).FlgFont,
-                       &P::W(d).FlgPCol, &P::W(d).FlgSCol};
+      bool* flags[] = {&P::O(d).ForceLGrp, &P::O(d).ForceLay, &P::O(d).ForceCol, &P::O(d).ForceLtp,
+                       &P::O(d).ForceWid,  &P::O(d).ForceMjs, &P::O(d).ForceMbs, &P::O(d).ForceFont,
+                       &P::O(d).ForcePCol, &P::O(d).ForceSCol};
       for (bool* f : flags) *f = flag;
       set(d);
       for (bool* f : flags) EXPECT_EQ(*f, flag);

@@ -45,7 +45,7 @@ TEST(DataObject, DefaultsAfterCreate) {
   sun.att.Ltp = 1;
   sun.x2 = 1.0;
   EXPECT_EQ(d.EntSunLine, sun);
-  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgSCol && P::W(d).FlgMjs);
+  EXPECT_TRUE(P::O(d).ForceLGrp && P::O(d).ForceSCol && P::O(d).ForceMjs);
   EXPECT_EQ(P::W(d).PtCol, 1);
   EXPECT_EQ(P::W(d).SlCol, 0);
 }
@@ -114,7 +114,7 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   d.LayName[37] = u"Wall";
   d.CurCol = 4;
   P::W(d).Col = 8;
-  P::W(d).FlgCol = false;
+  P::O(d).ForceCol = false;
   P::AppendEnt(d, KIND_TEXT, d.EntText, d.EntTextN);
   d.t_Mem.assign(1000, u"x");
   d.t_MemN = 1;
@@ -126,7 +126,7 @@ TEST(DataObject, DataInitEmptiesModelButKeepsRGB) {
   EXPECT_TRUE(d.LayName[37].empty());
   EXPECT_EQ(d.CurCol, 1);
   EXPECT_EQ(P::W(d).Col, 1);
-  EXPECT_TRUE(P::W(d).FlgCol);
+  EXPECT_TRUE(P::O(d).ForceCol);
   EXPECT_EQ(d.EntN, 0);
   EXPECT_EQ(d.EntTextN, 0);
   EXPECT_TRUE(d.EntText.empty());

@@ -386,22 +386,22 @@ TEST(OutputAttr, InitRestoresOutputStateOnly) {
   P::W(d).Font = u"x";
   P::W(d).PtCol = 2;
   P::W(d).SlCol = 77;
-  P::W(d).FlgLGrp = P::W(d).FlgLay = P::W(d).FlgCol = P::W(d).FlgLtp = false;
-  P::W(d).FlgWid = P::W(d).FlgMjs = P::W(d).FlgMbs = P::W(d).FlgFont = false;
-  P::W(d).FlgPCol = P::W(d).FlgSCol = false;
+  P::O(d).ForceLGrp = P::O(d).ForceLay = P::O(d).ForceCol = P::O(d).ForceLtp = false;
+  P::O(d).ForceWid = P::O(d).ForceMjs = P::O(d).ForceMbs = P::O(d).ForceFont = false;
+  P::O(d).ForcePCol = P::O(d).ForceSCol = false;
   P::W(d).IPNo = 11;
   P::W(d).Attr = 12;
-  P::W(d).CrvNo = 13;
-  P::W(d).CrvFl = true;
-  P::W(d).DimFl = true;
+  P::R(d).CrvNo = 13;
+  P::R(d).CrvFl = true;
+  P::R(d).DimFl = true;
   d.SendMem(u"hd");
   d.S_PLineSet(1, 2, 3, 4);
 
   d.S_Init();
 
-  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgCol && P::W(d).FlgLtp &&
-              P::W(d).FlgWid && P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont &&
-              P::W(d).FlgPCol && P::W(d).FlgSCol);
+  EXPECT_TRUE(P::O(d).ForceLGrp && P::O(d).ForceLay && P::O(d).ForceCol && P::O(d).ForceLtp &&
+              P::O(d).ForceWid && P::O(d).ForceMjs && P::O(d).ForceMbs && P::O(d).ForceFont &&
+              P::O(d).ForcePCol && P::O(d).ForceSCol);
   EXPECT_EQ(P::W(d).LGrp, 0);
   EXPECT_EQ(P::W(d).Lay, 0);
   EXPECT_EQ(P::W(d).Col, 1);
@@ -419,9 +419,9 @@ TEST(OutputAttr, InitRestoresOutputStateOnly) {
   // Reading-only fields, the buffer and the segment list stay.
   EXPECT_EQ(P::W(d).IPNo, 11);
   EXPECT_EQ(P::W(d).Attr, 12);
-  EXPECT_EQ(P::W(d).CrvNo, 13);
-  EXPECT_TRUE(P::W(d).CrvFl);
-  EXPECT_TRUE(P::W(d).DimFl);
+  EXPECT_EQ(P::R(d).CrvNo, 13);
+  EXPECT_TRUE(P::R(d).CrvFl);
+  EXPECT_TRUE(P::R(d).DimFl);
   EXPECT_EQ(Out(d), (Lines{"hd"}));
   EXPECT_EQ(d.t_PLineN, 1);
 }

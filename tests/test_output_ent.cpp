@@ -449,11 +449,11 @@ TEST(OutputEnt, EntityCommandsLeaveTheOutputStateAlone) {
   d.S_Dim(0, 0, 1, 0, 0, 0, 1, 0, u"");
   d.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
   d.S_SolidO(0, 0, 2, 1, 0, 0, 1, 1);
-  EXPECT_FALSE(P::W(d).FlgCol);
+  EXPECT_FALSE(P::O(d).ForceCol);
   EXPECT_EQ(P::W(d).Col, 3);
-  EXPECT_TRUE(P::W(d).FlgLGrp && P::W(d).FlgLay && P::W(d).FlgLtp && P::W(d).FlgWid &&
-              P::W(d).FlgMjs && P::W(d).FlgMbs && P::W(d).FlgFont && P::W(d).FlgPCol);
-  EXPECT_FALSE(P::W(d).FlgSCol);
+  EXPECT_TRUE(P::O(d).ForceLGrp && P::O(d).ForceLay && P::O(d).ForceLtp && P::O(d).ForceWid &&
+              P::O(d).ForceMjs && P::O(d).ForceMbs && P::O(d).ForceFont && P::O(d).ForcePCol);
+  EXPECT_FALSE(P::O(d).ForceSCol);
   EXPECT_EQ(P::W(d).Mjs, 1);
   const int32_t before = d.t_MemN;
   d.S_Col(3, 0);

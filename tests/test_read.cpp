@@ -88,12 +88,12 @@ TSnapshot Snap(TJGdata& d) {
   v.insert(v.end(), {double(sun.att.IPNo), double(sun.att.LGrp), double(sun.att.Lay),
                      double(sun.att.Col), double(sun.att.Ltp), double(sun.att.Wid),
                      double(sun.att.Attr), double(sun.CrvNo), sun.x1, sun.y1, sun.x2, sun.y2});
-  v.insert(v.end(), {double(P::W(d).FlgLGrp),
-                     double(P::W(d).FlgLay),
-                     double(P::W(d).FlgCol),
-                     double(P::W(d).FlgLtp),
-                     double(P::W(d).FlgWid),
-                     double(P::W(d).FlgMjs),
+  v.insert(v.end(), {double(P::R(d).FirstLGrp),
+                     double(P::R(d).FirstLay),
+                     double(P::R(d).FirstCol),
+                     double(P::R(d).FirstLtp),
+                     double(P::R(d).FirstWid),
+                     double(P::R(d).FirstMjs),
                      double(P::W(d).IPNo),
                      double(P::W(d).LGrp),
                      double(P::W(d).Lay),
@@ -107,9 +107,9 @@ TSnapshot Snap(TJGdata& d) {
                      double(P::W(d).MjsC),
                      double(P::W(d).Mbs),
                      double(P::W(d).Attr),
-                     double(P::W(d).CrvNo),
-                     double(P::W(d).CrvFl),
-                     double(P::W(d).DimFl),
+                     double(P::R(d).CrvNo),
+                     double(P::R(d).CrvFl),
+                     double(P::R(d).DimFl),
                      double(P::W(d).PtCol),
                      double(P::W(d).SlCol)});
   s.texts = {d.ZumenFile, d.CurFont, P::W(d).Font};
@@ -540,18 +540,18 @@ TEST(Attributes, FirstValueGivesTheCurrentSetting) {
   };
   const Row rows[] = {
       {u"lg2", u"lg5", [](TJGdata& d) { return P::W(d).LGrp; },
-       [](TJGdata& d) { return d.CurLGrp; }, [](TJGdata& d) -> bool& { return P::W(d).FlgLGrp; }, 2,
-       5},
+       [](TJGdata& d) { return d.CurLGrp; }, [](TJGdata& d) -> bool& { return P::R(d).FirstLGrp; },
+       2, 5},
       {u"ly3", u"lyF", [](TJGdata& d) { return P::W(d).Lay; }, [](TJGdata& d) { return d.CurLay; },
-       [](TJGdata& d) -> bool& { return P::W(d).FlgLay; }, 3, 15},
+       [](TJGdata& d) -> bool& { return P::R(d).FirstLay; }, 3, 15},
       {u"lc5", u"lc7", [](TJGdata& d) { return P::W(d).Col; }, [](TJGdata& d) { return d.CurCol; },
-       [](TJGdata& d) -> bool& { return P::W(d).FlgCol; }, 5, 7},
+       [](TJGdata& d) -> bool& { return P::R(d).FirstCol; }, 5, 7},
       {u"lt2", u"lt4", [](TJGdata& d) { return P::W(d).Ltp; }, [](TJGdata& d) { return d.CurLtp; },
-       [](TJGdata& d) -> bool& { return P::W(d).FlgLtp; }, 2, 4},
+       [](TJGdata& d) -> bool& { return P::R(d).FirstLtp; }, 2, 4},
       {u"lw1", u"lw3", [](TJGdata& d) { return P::W(d).Wid; }, [](TJGdata& d) { return d.CurWid; },
-       [](TJGdata& d) -> bool& { return P::W(d).FlgWid; }, 1, 3},
+       [](TJGdata& d) -> bool& { return P::R(d).FirstWid; }, 1, 3},
       {u"cn3", u"cn5", [](TJGdata& d) { return P::W(d).Mjs; }, [](TJGdata& d) { return d.CurMjs; },
-       [](TJGdata& d) -> bool& { return P::W(d).FlgMjs; }, 3, 5},
+       [](TJGdata& d) -> bool& { return P::R(d).FirstMjs; }, 3, 5},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testsupport::ToUtf8(r.first));
@@ -594,7 +594,7 @@ TEST(Attributes, TextTypeAndDirectSizes) {
          EXPECT_EQ(d.CurMjs, 0);
          EXPECT_EQ(P::W(d).MjsW, 2.0);
          EXPECT_EQ(d.CurMjsW, 2.0);
-         EXPECT_FALSE(P::W(d).FlgMjs);
+         EXPECT_FALSE(P::R(d).FirstMjs);
          EXPECT_EQ(d.EntN, 0);
        }},
       {"sizes of a type other than 0 are not read",
@@ -648,7 +648,7 @@ TEST(Attributes, LeaveADimensionGoing) {
     SCOPED_TRACE(testsupport::ToUtf8(line));
     TJGdata d;
     Read(d, {u"msg", line});
-    EXPECT_TRUE(P::W(d).DimFl);
+    EXPECT_TRUE(P::R(d).DimFl);
   }
 }
 
@@ -1087,7 +1087,7 @@ TEST(Dimensions, Building) {
          EXPECT_EQ(m.txt.cn, 1);
          EXPECT_EQ(m.txt.mw, 3.0);
          EXPECT_EQ(m.txt.att.Col, 2);
-         EXPECT_FALSE(P::W(d).DimFl);
+         EXPECT_FALSE(P::R(d).DimFl);
        }},
       {"the last coordinate line counts",
        {u"msg", u"0 0 1 0", u"0 0 7 0", u"cs 0 0 1 0 \"7"},
@@ -1148,7 +1148,7 @@ TEST(Dimensions, Building) {
          ExpectLine(d.EntSunLine, 1, 2, 3, 4);
          EXPECT_EQ(P::W(d).Attr, 0);
          EXPECT_EQ(P::W(d).IPNo, 0);
-         EXPECT_TRUE(P::W(d).DimFl);
+         EXPECT_TRUE(P::R(d).DimFl);
        }},
   });
 }

@@ -283,11 +283,10 @@ class TJGdata {
   struct TInternal;
 
  private:
-  // The running state: the attributes in force while reading and adding;
-  // the last values written, and their force flags, while writing.
+  // The running state, in three roles in turn: the attributes in force
+  // while a file is read and while entities are added, which the next
+  // entity receives; and, while writing, the values last written.
   struct TRunning {
-    bool FlgLGrp = true, FlgLay = true, FlgCol = true, FlgLtp = true, FlgWid = true, FlgMjs = true,
-         FlgMbs = true, FlgFont = true, FlgPCol = true, FlgSCol = true;
     int32_t IPNo = 0;
     int32_t LGrp = TJwwDefaults::LGrp, Lay = TJwwDefaults::Lay;
     int32_t Col = TJwwDefaults::Col, Ltp = TJwwDefaults::Ltp;
@@ -298,13 +297,28 @@ class TJGdata {
     int32_t Mbs = TJwwDefaults::Mbs;
     TJwwFont Font{TJwwDefaults::Font};
     int32_t Attr = 0;
-    int32_t CrvNo = 0;
-    bool CrvFl = false;
-    bool DimFl = false;
     int32_t PtCol = TJwwDefaults::PtCol;
     int32_t SlCol = TJwwDefaults::SlCol;
   };
+  // What only reading keeps from line to line.
+  struct TReading {
+    // The first line of its kind is still to come: it gives the drawing's
+    // current setting.
+    bool FirstLGrp = true, FirstLay = true, FirstCol = true, FirstLtp = true, FirstWid = true,
+         FirstMjs = true;
+    int32_t CrvNo = 0;   // number of the last polyline begun
+    bool CrvFl = false;  // a polyline is open: lines read belong to it
+    bool DimFl = false;  // a dimension is open: a line read is its line
+  };
+  // What only writing keeps from line to line: the next command of its kind
+  // writes its line, whatever was written last.
+  struct TWriting {
+    bool ForceLGrp = true, ForceLay = true, ForceCol = true, ForceLtp = true, ForceWid = true,
+         ForceMjs = true, ForceMbs = true, ForceFont = true, ForcePCol = true, ForceSCol = true;
+  };
   TRunning w;
+  TReading reading;
+  TWriting writing;
   TTempRead r_Read = TTempRead::Missing;
   // OpenTempFile reads into a copy of the model and puts it in place only
   // when all went well.
