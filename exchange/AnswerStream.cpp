@@ -29,7 +29,7 @@ struct TStop {
 // holds the whole file's already (settled).
 class TPass {
  public:
-  TPass(TJGdata& in, TJGdata& out, TJwwSink& edit, TAnswerFile& file, bool settled)
+  TPass(TJGdata& in, TJGdata& out, linecolor::TJwwSink& edit, TAnswerFile& file, bool settled)
       : in_(in), out_(out), edit_(edit), file_(file), settled_(settled) {
     out_.t_Mem.clear();
     out_.t_MemN = 0;
@@ -59,10 +59,10 @@ class TPass {
 
   TJGdata& in_;
   TJGdata& out_;
-  TJwwSink& edit_;
+  linecolor::TJwwSink& edit_;
   TAnswerFile& file_;
   const bool settled_;
-  TKeptWriter writer_{out_, entout::TOverrides{-1, -1, -1, -1, -1, -1, -1, 0, true}};
+  TKeptWriter writer_{out_, entout::TOverrides{{}, true}};
   bool begun_ = false;
   int32_t count_ = 0;
 };
@@ -71,8 +71,8 @@ class TPass {
 // setting after the first entity: the second read answers with the
 // settings of the whole file from its start. A file that reads otherwise
 // the second time has changed meanwhile and is not answered.
-TAnswerState Answer(TJGdata& out, TSelection& selection, const std::u16string& fn, TJwwSink& edit,
-                    std::unique_ptr<TAnswerFile>& file) {
+TAnswerState Answer(TJGdata& out, TSelection& selection, const std::u16string& fn,
+                    linecolor::TJwwSink& edit, std::unique_ptr<TAnswerFile>& file) {
   const TJGdata start = TJGdata::TInternal::Copy(out);
   for (bool settled = false;; settled = true) {
     file.reset();
@@ -107,7 +107,7 @@ TAnswerState TJwwAnswer::Commit() {
   return state_;
 }
 
-TJwwAnswer AnswerTempFile(TJGdata& out, const std::u16string& fn, TJwwSink& edit) {
+TJwwAnswer AnswerTempFile(TJGdata& out, const std::u16string& fn, linecolor::TJwwSink& edit) {
   TJwwAnswer answer;
   std::unique_ptr<TAnswerFile> file;
   const bool noMemory = RanOutOfMemory([&] {

@@ -15,10 +15,8 @@
 
 namespace entout {
 
-// The overrides of one write-back; -1 (for a1, a2: anything outside 0..15)
-// keeps each entity's own value. kept: the forms of S_EntAllKept.
-struct TOverrides {
-  int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+// The overrides of one write-back, and kept: the forms of S_EntAllKept.
+struct TOverrides : linecolor::TOverrides {
   bool kept = false;
 };
 
@@ -29,35 +27,35 @@ inline int32_t PickHex(int32_t a, int32_t own) { return 0 <= a && a <= 15 ? a : 
 
 // G L
 inline void PutGL(TJGdata& d, const TJwwEntAttr& at, const TOverrides& o) {
-  d.S_LGrp(PickHex(o.a1, at.LGrp));
-  d.S_Lay(PickHex(o.a2, at.Lay));
+  d.S_LGrp(PickHex(o.LGrp, at.LGrp));
+  d.S_Lay(PickHex(o.Lay, at.Lay));
 }
 
 // W
 inline void PutW(TJGdata& d, const TJwwEntAttr& at, const TOverrides& o) {
-  d.S_Wid(Pick(o.a5, at.Wid));
+  d.S_Wid(Pick(o.Wid, at.Wid));
 }
 
 // C T W, the pen of the line-like kinds.
 inline void PutCTW(TJGdata& d, const TJwwEntAttr& at, const TOverrides& o) {
-  d.S_Col(Pick(o.a3, at.Col), 0);
-  d.S_Ltp(Pick(o.a4, at.Ltp), 0);
+  d.S_Col(Pick(o.Col, at.Col), 0);
+  d.S_Ltp(Pick(o.Ltp, at.Ltp), 0);
   PutW(d, at, o);
 }
 
 // S: colour 10 stands for an RGB solid colour, the record's own or a8.
 template <class Sld>
 void PutS(TJGdata& d, const Sld& s, const TOverrides& o) {
-  if (o.a3 == -1) {
+  if (o.Col == -1) {
     if (s.att.Col == 10) {
       d.S_SCol(s.Color);
     } else {
       d.S_Col(s.att.Col, 0);
     }
-  } else if (o.a3 == 10) {
-    d.S_SCol(o.a8);
+  } else if (o.Col == 10) {
+    d.S_SCol(o.SolidRGB);
   } else {
-    d.S_Col(o.a3, 0);
+    d.S_Col(o.Col, 0);
   }
 }
 
@@ -66,13 +64,13 @@ void PutS(TJGdata& d, const Sld& s, const TOverrides& o) {
 // read as, sizes and colour of its own (type 0). A text colour override
 // turns the text type into the free type 0 that carries a colour of its own.
 inline void PutMBF(TJGdata& d, const TJwwEntText& t, const TOverrides& o) {
-  if (o.a6 == -1) {
+  if (o.TextCol == -1) {
     const bool numbered = 1 <= t.cn && t.cn <= 10;
     d.S_Mjs(o.kept && !numbered ? 0 : t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
   } else {
-    d.S_Mjs(0, t.mw, t.mh, t.md, o.a6, 0);
+    d.S_Mjs(0, t.mw, t.mh, t.md, o.TextCol, 0);
   }
-  d.S_Mbs(Pick(o.a7, t.cc));
+  d.S_Mbs(Pick(o.TextBase, t.cc));
   d.S_Font(t.fo);
 }
 
@@ -84,7 +82,7 @@ void PutPen(TJGdata& d, const Rec& e, const TOverrides& o) {
   if constexpr (Pen == TPen::Line) {
     PutCTW(d, e.att, o);
   } else if constexpr (Pen == TPen::Point) {
-    d.S_PCol(Pick(o.a3, e.att.Col), 0);
+    d.S_PCol(Pick(o.Col, e.att.Col), 0);
     PutW(d, e.att, o);
   } else if constexpr (Pen == TPen::Text) {
     PutMBF(d, e, o);

@@ -26,7 +26,7 @@ struct TJGdata::TInternal {
 
   // The read of every caller: OpenTempFile without a sink (the records are
   // kept in d), ReadTempFile with one.
-  static TTempRead Read(TJGdata& d, const std::u16string& fn, TJwwSink* sink);
+  static TTempRead Read(TJGdata& d, const std::u16string& fn, linecolor::TJwwSink* sink);
   static void SetLastRead(TJGdata& d, TTempRead r) { d.r_Read = r; }
   // A copy with its records, settings, running state and output lines.
   static TJGdata Copy(const TJGdata& d) { return TJGdata(d); }

@@ -58,12 +58,12 @@ class TKeptWriter {
   TLinePen PenOf(const TJwwEntLine& l) const {
     using entout::Pick;
     using entout::PickHex;
-    const int32_t wid = d_.WidF ? settings::Width(d_, Pick(o_.a5, l.att.Wid)) : 0;
+    const int32_t wid = d_.WidF ? settings::Width(d_, Pick(o_.Wid, l.att.Wid)) : 0;
     return {l.CrvNo,
-            PickHex(o_.a1, l.att.LGrp),
-            PickHex(o_.a2, l.att.Lay),
-            Pick(o_.a3, l.att.Col),
-            Pick(o_.a4, l.att.Ltp),
+            PickHex(o_.LGrp, l.att.LGrp),
+            PickHex(o_.Lay, l.att.Lay),
+            Pick(o_.Col, l.att.Col),
+            Pick(o_.Ltp, l.att.Ltp),
             wid};
   }
 

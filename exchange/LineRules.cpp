@@ -119,7 +119,7 @@ struct TLineReader {
   TJGdata::TInternal::TReading& rd;
   const TJwwTokens& t;
   int32_t n;
-  TJwwSink& sink;
+  linecolor::TJwwSink& sink;
 
   void Apply();
 
@@ -551,7 +551,8 @@ void TLineReader::Apply() {
 
 }  // namespace
 
-void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens, TJwwSink& sink) {
+void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens,
+                   linecolor::TJwwSink& sink) {
   CutTokens(line, tokens);
   if (tokens.n == 1 && tokens.slot[0].empty()) return;
   TLineReader{d,   TJGdata::TInternal::Running(d), TJGdata::TInternal::Reading(d), tokens, tokens.n,

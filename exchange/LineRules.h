@@ -12,4 +12,5 @@
 // Cuts line into tokens, whose slots the caller keeps from line to line, and
 // carries out the first rule the line meets: a setting goes into d, an
 // entity record to sink.
-void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens, TJwwSink& sink);
+void InterpretLine(TJGdata& d, std::u16string_view line, TJwwTokens& tokens,
+                   linecolor::TJwwSink& sink);

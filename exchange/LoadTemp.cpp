@@ -41,7 +41,7 @@ TSelection::~TSelection() = default;
 
 // Bytes that are not valid in the file's encoding are replaced, so a damaged
 // byte costs one character, never the selection.
-bool TSelection::ReadInto(TJGdata& d, TJwwSink& sink) {
+bool TSelection::ReadInto(TJGdata& d, linecolor::TJwwSink& sink) {
   if (!file_ || !file_->Rewind()) return false;
   TTextPieces text([this](char* to, std::size_t n) { return file_->Read(to, n); });
   TJwwTokens tokens;
@@ -61,7 +61,8 @@ void TSelection::Close() { file_.reset(); }
 // All or nothing: the file is read into a copy of the model, which takes the
 // model's place only when every line has been interpreted. Without a sink
 // the records are kept in that copy.
-TJGdata::TTempRead TJGdata::TInternal::Read(TJGdata& d, const std::u16string& fn, TJwwSink* sink) {
+TJGdata::TTempRead TJGdata::TInternal::Read(TJGdata& d, const std::u16string& fn,
+                                            linecolor::TJwwSink* sink) {
   d.MojiCode = false;
   TTempRead read = TTempRead::NoMemory;
   const bool noMemory = RanOutOfMemory([&] {
@@ -84,6 +85,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
   return TInternal::Read(*this, fn, nullptr) == TTempRead::Read;
 }
 
-TJGdata::TTempRead linecolor::ReadTempFile(TJGdata& d, const std::u16string& fn, TJwwSink& sink) {
+TJGdata::TTempRead linecolor::ReadTempFile(TJGdata& d, const std::u16string& fn,
+                                           linecolor::TJwwSink& sink) {
   return TJGdata::TInternal::Read(d, fn, &sink);
 }

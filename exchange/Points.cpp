@@ -2,6 +2,8 @@
 
 #include <linecolor/exchange/JwwKinds.h>
 
+namespace linecolor {
+
 namespace {
 
 constexpr TPointRole kPoint = TPointRole::Point;
@@ -63,3 +65,5 @@ void ForEachRadius(TJGdata& jg, const std::function<void(double& r)>& f) {
     for (auto& r : kinds::InUse<decltype(kind)>(jg)) ForEachRadius(r, f);
   });
 }
+
+}  // namespace linecolor

@@ -23,7 +23,7 @@ class TSelection {
   // into d, each entity record to sink; d.MojiCode tells whether it is
   // UTF-8. False when reading failed. Throws std::bad_alloc when memory
   // runs out.
-  bool ReadInto(TJGdata& d, TJwwSink& sink);
+  bool ReadInto(TJGdata& d, linecolor::TJwwSink& sink);
   // Lets the file go, so that it can be replaced.
   void Close();
 

@@ -218,9 +218,23 @@ class TCurves {
 
 bool entout::EscAt(int32_t pos) { return pos % 100 == 0 && EscPressed(); }
 
+namespace {
+
+// The eight numbers of the write-back calls, by name.
+linecolor::TOverrides Named(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                            int32_t a7, int32_t a8) {
+  return {a1, a2, a3, a4, a5, a6, a7, a8};
+}
+
+}  // namespace
+
 TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                       int32_t a6, int32_t a7, int32_t a8) {
-  const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  return S_EntAll(Named(a1, a2, a3, a4, a5, a6, a7, a8));
+}
+
+TJGdata::TWriteBack TJGdata::S_EntAll(const linecolor::TOverrides& named) {
+  const TOverrides o{named};
   if (Zusun) SendMem(u"bz");
   TWriteBack result = TWriteBack::Written;
   const TIndexView index(*this);
@@ -238,7 +252,11 @@ TJGdata::TWriteBack TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_
 
 TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                        int32_t a6, int32_t a7, int32_t a8) {
-  const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+  return S_EntAllp(Named(a1, a2, a3, a4, a5, a6, a7, a8));
+}
+
+TJGdata::TWriteBack TJGdata::S_EntAllp(const linecolor::TOverrides& named) {
+  const TOverrides o{named};
   if (Zusun) SendMem(u"bz");
   bool stop = false;
   int32_t maxCrv = 0;
@@ -273,7 +291,11 @@ TJGdata::TWriteBack TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32
 // every hundredth index position, as S_EntAll polls it.
 TJGdata::TWriteBack TJGdata::S_EntAllKept(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                                           int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
-  TKeptWriter writer(*this, TOverrides{a1, a2, a3, a4, a5, a6, a7, a8, true});
+  return S_EntAllKept(Named(a1, a2, a3, a4, a5, a6, a7, a8));
+}
+
+TJGdata::TWriteBack TJGdata::S_EntAllKept(const linecolor::TOverrides& named) {
+  TKeptWriter writer(*this, TOverrides{named, true});
   writer.Begin();
   const TIndexView index(*this);
   const TCurves curves(index);

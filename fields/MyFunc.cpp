@@ -347,7 +347,7 @@ double StrToFloatZ(std::u16string_view s) {
   return ReadFloat(s, v) ? v : 0.0;
 }
 
-std::optional<double> StrToFloatStrict(std::u16string_view s) {
+std::optional<double> linecolor::StrToFloatStrict(std::u16string_view s) {
   double v = 0.0;
   if (StartsWithBlank(s) || !ReadFloat(s, v)) return std::nullopt;
   return v;
@@ -358,7 +358,7 @@ int32_t StrToIntZ(std::u16string_view s) {
   return ReadInt(s.substr(SkipBlanks(s)), v) ? v : 0;
 }
 
-std::optional<int32_t> StrToIntStrict(std::u16string_view s) {
+std::optional<int32_t> linecolor::StrToIntStrict(std::u16string_view s) {
   int32_t v = 0;
   if (StartsWithBlank(s) || !ReadInt(s, v)) return std::nullopt;
   return v;
@@ -456,7 +456,7 @@ bool EscPressed() {
   return probe != nullptr ? probe() : platform::EscapeDown();
 }
 
-EscProbe SetEscProbe(EscProbe probe) { return escProbe.exchange(probe); }
+linecolor::EscProbe linecolor::SetEscProbe(EscProbe probe) { return escProbe.exchange(probe); }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
   const uint32_t v = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +

@@ -103,10 +103,12 @@ void Blk0(TJGdata& d) {
 
 using Walk = TJGdata::TWriteBack (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                               int32_t, int32_t);
-constexpr Walk kWalks[] = {&TJGdata::S_EntAll, &TJGdata::S_EntAllp, &TJGdata::S_EntAllKept};
+constexpr Walk kEntAll = &TJGdata::S_EntAll, kEntAllp = &TJGdata::S_EntAllp,
+               kEntAllKept = &TJGdata::S_EntAllKept;
+constexpr Walk kWalks[] = {kEntAll, kEntAllp, kEntAllKept};
 const char* WalkName(Walk w) {
-  if (w == &TJGdata::S_EntAll) return "S_EntAll";
-  return w == &TJGdata::S_EntAllp ? "S_EntAllp" : "S_EntAllKept";
+  if (w == kEntAll) return "S_EntAll";
+  return w == kEntAllp ? "S_EntAllp" : "S_EntAllKept";
 }
 
 // The Escape probe of these tests: counts its calls, notes a mark taken from
@@ -176,7 +178,7 @@ struct KindCase {
 };
 
 const Lines& Expected(Walk walk, const Lines& expected, const Lines& kept) {
-  return walk == &TJGdata::S_EntAllKept && !kept.empty() ? kept : expected;
+  return walk == kEntAllKept && !kept.empty() ? kept : expected;
 }
 
 const KindCase kKindCases[] = {
@@ -452,13 +454,43 @@ const OverrideCase kOverrideCases[] = {
      {"lg2", "lyB", "cn5", "cc0", "cn\"$Arial", "z2", "cr 1 2 1 0 \"hi", "lg0", "ly0"}},
 };
 
+// The same walks with the overrides named.
+using NamedWalk = TJGdata::TWriteBack (TJGdata::*)(const linecolor::TOverrides&);
+constexpr NamedWalk kNamedWalks[] = {&TJGdata::S_EntAll, &TJGdata::S_EntAllp,
+                                     &TJGdata::S_EntAllKept};
+
+Lines RunNamed(NamedWalk walk, const Build& build, const Overrides& o) {
+  TJGdata d;
+  build(d);
+  d.WidF = true;
+  d.S_Init();
+  (d.*walk)({.LGrp = o.a1,
+             .Lay = o.a2,
+             .Col = o.a3,
+             .Ltp = o.a4,
+             .Wid = o.a5,
+             .TextCol = o.a6,
+             .TextBase = o.a7,
+             .SolidRGB = o.a8});
+  return Out(d);
+}
+
 TEST(WriteBack, Overrides) {
-  for (Walk walk : kWalks) {
+  for (size_t w = 0; w < std::size(kWalks); ++w) {
     for (const OverrideCase& c : kOverrideCases) {
-      SCOPED_TRACE(std::string(WalkName(walk)) + ": " + c.name);
-      EXPECT_EQ(RunWalk(walk, c.build, c.o), Expected(walk, c.expected, c.kept));
+      SCOPED_TRACE(std::string(WalkName(kWalks[w])) + ": " + c.name);
+      const Lines& expected = Expected(kWalks[w], c.expected, c.kept);
+      EXPECT_EQ(RunWalk(kWalks[w], c.build, c.o), expected);
+      EXPECT_EQ(RunNamed(kNamedWalks[w], c.build, c.o), expected) << "named";
     }
   }
+  // Named, a member left out keeps each entity's own value.
+  TJGdata d;
+  Dim0(d);
+  d.WidF = true;
+  d.S_Init();
+  d.S_EntAllKept();
+  EXPECT_EQ(Out(d), RunWalk(kEntAllKept, Dim0));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The fifteen entity kinds as one table: the code, the record type, the
-// array and count that hold them, and the call of a receiver (TJwwSink)
+// array and count that hold them, and the call of a receiver (linecolor::TJwwSink)
 // that takes them. Every per-kind walk goes through ForEachKind, and every
 // walk over the records of a kind through InUse, which never reaches past
 // the array whatever its count says.
@@ -20,12 +20,12 @@ namespace kinds {
 // A row of the table: the kind code, the record type, the array and count
 // of the model that hold the records, and the receiver's call.
 template <int32_t Code, class Rec, std::vector<Rec> TJGdata::*Arr, int32_t TJGdata::*Cnt,
-          void (TJwwSink::*Take)(Rec&)>
+          void (linecolor::TJwwSink::*Take)(Rec&)>
 struct TKind {
   using Record = Rec;
   static constexpr int32_t kCode = Code;
   // Hands r to the receiver's call for this kind.
-  static void Hand(TJwwSink& sink, Rec& r) { (sink.*Take)(r); }
+  static void Hand(linecolor::TJwwSink& sink, Rec& r) { (sink.*Take)(r); }
   static std::vector<Rec>& Array(TJGdata& d) { return d.*Arr; }
   static const std::vector<Rec>& Array(const TJGdata& d) { return d.*Arr; }
   static int32_t& Count(TJGdata& d) { return d.*Cnt; }
@@ -33,21 +33,21 @@ struct TKind {
 };
 
 // clang-format off
-using Line = TKind<KIND_LINE, TJwwEntLine, &TJGdata::EntLine, &TJGdata::EntLineN, &TJwwSink::Line>;
-using Circ = TKind<KIND_CIRC, TJwwEntCircle, &TJGdata::EntCirc, &TJGdata::EntCircN, &TJwwSink::Circ>;
-using Arc = TKind<KIND_ARC, TJwwEntArc, &TJGdata::EntArc, &TJGdata::EntArcN, &TJwwSink::Arc>;
-using Text = TKind<KIND_TEXT, TJwwEntText, &TJGdata::EntText, &TJGdata::EntTextN, &TJwwSink::Text>;
-using Pnt = TKind<KIND_PNT, TJwwEntPnt, &TJGdata::EntPnt, &TJGdata::EntPntN, &TJwwSink::Pnt>;
-using Mark = TKind<KIND_MARK, TJwwEntMark, &TJGdata::EntMark, &TJGdata::EntMarkN, &TJwwSink::Mark>;
-using Dim = TKind<KIND_DIM, TJwwEntDim, &TJGdata::EntDim, &TJGdata::EntDimN, &TJwwSink::Dim>;
-using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN, &TJwwSink::Blk>;
-using Sld2 = TKind<KIND_SLD2, TJwwEntSld2, &TJGdata::EntSld2, &TJGdata::EntSld2N, &TJwwSink::Sld2>;
-using Sld3 = TKind<KIND_SLD3, TJwwEntSld3, &TJGdata::EntSld3, &TJGdata::EntSld3N, &TJwwSink::Sld3>;
-using Sld4 = TKind<KIND_SLD4, TJwwEntSld4, &TJGdata::EntSld4, &TJGdata::EntSld4N, &TJwwSink::Sld4>;
-using SldC = TKind<KIND_SLDC, TJwwEntSldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &TJwwSink::SldC>;
-using SldE = TKind<KIND_SLDE, TJwwEntSldC, &TJGdata::EntSldE, &TJGdata::EntSldEN, &TJwwSink::SldE>;
-using SldO = TKind<KIND_SLDO, TJwwEntSldD, &TJGdata::EntSldO, &TJGdata::EntSldON, &TJwwSink::SldO>;
-using SldG = TKind<KIND_SLDG, TJwwEntSldD, &TJGdata::EntSldG, &TJGdata::EntSldGN, &TJwwSink::SldG>;
+using Line = TKind<KIND_LINE, TJwwEntLine, &TJGdata::EntLine, &TJGdata::EntLineN, &linecolor::TJwwSink::Line>;
+using Circ = TKind<KIND_CIRC, TJwwEntCircle, &TJGdata::EntCirc, &TJGdata::EntCircN, &linecolor::TJwwSink::Circ>;
+using Arc = TKind<KIND_ARC, TJwwEntArc, &TJGdata::EntArc, &TJGdata::EntArcN, &linecolor::TJwwSink::Arc>;
+using Text = TKind<KIND_TEXT, TJwwEntText, &TJGdata::EntText, &TJGdata::EntTextN, &linecolor::TJwwSink::Text>;
+using Pnt = TKind<KIND_PNT, TJwwEntPnt, &TJGdata::EntPnt, &TJGdata::EntPntN, &linecolor::TJwwSink::Pnt>;
+using Mark = TKind<KIND_MARK, TJwwEntMark, &TJGdata::EntMark, &TJGdata::EntMarkN, &linecolor::TJwwSink::Mark>;
+using Dim = TKind<KIND_DIM, TJwwEntDim, &TJGdata::EntDim, &TJGdata::EntDimN, &linecolor::TJwwSink::Dim>;
+using Blk = TKind<KIND_BLK, TJwwEntBlk, &TJGdata::EntBlk, &TJGdata::EntBlkN, &linecolor::TJwwSink::Blk>;
+using Sld2 = TKind<KIND_SLD2, TJwwEntSld2, &TJGdata::EntSld2, &TJGdata::EntSld2N, &linecolor::TJwwSink::Sld2>;
+using Sld3 = TKind<KIND_SLD3, TJwwEntSld3, &TJGdata::EntSld3, &TJGdata::EntSld3N, &linecolor::TJwwSink::Sld3>;
+using Sld4 = TKind<KIND_SLD4, TJwwEntSld4, &TJGdata::EntSld4, &TJGdata::EntSld4N, &linecolor::TJwwSink::Sld4>;
+using SldC = TKind<KIND_SLDC, TJwwEntSldC, &TJGdata::EntSldC, &TJGdata::EntSldCN, &linecolor::TJwwSink::SldC>;
+using SldE = TKind<KIND_SLDE, TJwwEntSldC, &TJGdata::EntSldE, &TJGdata::EntSldEN, &linecolor::TJwwSink::SldE>;
+using SldO = TKind<KIND_SLDO, TJwwEntSldD, &TJGdata::EntSldO, &TJGdata::EntSldON, &linecolor::TJwwSink::SldO>;
+using SldG = TKind<KIND_SLDG, TJwwEntSldD, &TJGdata::EntSldG, &TJGdata::EntSldGN, &linecolor::TJwwSink::SldG>;
 // clang-format on
 
 // In the order of the kind codes, which is also the order of the arrays in

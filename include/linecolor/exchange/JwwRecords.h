@@ -43,9 +43,12 @@ class TJwwFont {
 
 // Each value of a record is named by its role: a point (a place in the
 // drawing), a direction (a vector, no place), a radius, an angle, a factor,
-// a size, a code, a number, a colour or a text. ForEachPoint
+// a size, a code, a number, a colour or a text. linecolor::ForEachPoint
 // (<linecolor/exchange/Points.h>) visits the points and directions of every
-// kind. Angles are in the host's units, as the file gives them.
+// kind. An angle is the number the file gives: the format fixes where it
+// stands, not its unit nor what it is measured from (docs/authoring.md,
+// "Angles"). Every number is written back with 15 significant digits
+// (FloatToStrS), so the last digits of a value computed may not come back.
 
 // Attribute block that begins every entity record.
 struct TJwwEntAttr {
@@ -81,10 +84,10 @@ struct TJwwEntArc {
   TJwwEntAttr att;
   double cx = 0, cy = 0;  // point: centre
   double cr = 0;          // radius
-  double sa = 0;          // angle: start, 4th number of the "ci" line
-  double ea = 0;          // angle: end
+  double sa = 0;          // angle: start, 4th number of the "ci" line (unit and reference open)
+  double ea = 0;          // angle: end, 5th number
   double he = 0;          // factor: flatness
-  double ka = 0;          // angle: tilt
+  double ka = 0;          // angle: tilt of an elliptic arc, 7th number
 
   bool operator==(const TJwwEntArc&) const = default;
 };
@@ -113,8 +116,8 @@ struct TJwwEntPnt {
 struct TJwwEntMark {
   TJwwEntAttr att;
   double px = 0, py = 0;  // point
-  double bai = 0;         // factor: scale of the symbol
-  double ang = 0;         // angle of the symbol
+  double bai = 0;         // factor: scale of the symbol (0 is written as 1)
+  double ang = 0;         // angle of the symbol, 4th number of the "pt" line (unit open)
   int32_t cod = 0;        // code: symbol
 
   bool operator==(const TJwwEntMark&) const = default;
@@ -130,6 +133,8 @@ struct TJwwEntDim {
   bool operator==(const TJwwEntDim&) const = default;
 };
 
+// A block insertion is its point and the block's name: no angle and no
+// scale travel, so a tool can move a block but not turn or scale it.
 struct TJwwEntBlk {
   TJwwEntAttr att;
   double px = 0, py = 0;  // point: insertion
@@ -169,8 +174,8 @@ struct TJwwEntSldC {
   double cx = 0, cy = 0;  // point: centre
   double cr = 0;          // radius
   double he = 0;          // factor: flatness
-  double ka = 0;          // angle: tilt
-  double sa = 0, da = 0;  // angles: the 6th and 7th values of the line
+  double ka = 0;          // angle: tilt, 5th value of the line
+  double sa = 0, da = 0;  // angles: the 6th and 7th values (is da an end or a sweep? open)
   int32_t fl = 0;         // code, 8th value of the line
 
   bool operator==(const TJwwEntSldC&) const = default;

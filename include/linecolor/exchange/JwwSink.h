@@ -11,6 +11,8 @@
 // is the receiver's to change or to move from: the reader never looks at it
 // again. linecolor::SinkOf makes a receiver of one generic function, which
 // is what most receivers want; a class of your own implements all fifteen.
+namespace linecolor {
+
 class TJwwSink {
  public:
   virtual ~TJwwSink() = default;
@@ -31,3 +33,5 @@ class TJwwSink {
   virtual void SldO(TJwwEntSldD& r) = 0;    // a circular solid of kind O ("so")
   virtual void SldG(TJwwEntSldD& r) = 0;    // a circular solid of kind G ("sg")
 };
+
+}  // namespace linecolor

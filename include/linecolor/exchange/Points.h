@@ -10,6 +10,8 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 
+namespace linecolor {
+
 enum class TPointRole : uint8_t {
   // A place in the drawing: it moves, scales, turns and mirrors with it.
   Point,
@@ -54,3 +56,11 @@ void ForEachRadius(Rec& r, const std::function<void(double& r)>& f) {
 }
 // Every radius of the model, kind by kind.
 void ForEachRadius(TJGdata& jg, const std::function<void(double& r)>& f);
+
+}  // namespace linecolor
+
+// The names of tools written before these moved into namespace linecolor.
+using linecolor::ForEachPoint;
+using linecolor::ForEachRadius;
+using linecolor::TPointRole;
+using linecolor::TPointVisit;

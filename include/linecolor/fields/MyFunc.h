@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <linecolor/fields/TestHooks.h>
+
 int32_t StrToIntZ(std::u16string_view s);
 std::u16string IntToStrS(int32_t i);
 // Beyond the Double range: an underflow gives 0 (the nearest Double), an
@@ -20,8 +22,10 @@ double StrToFloatZ(std::u16string_view s);
 // value beyond the range (an Integer above 2147483647, a Double beyond
 // about 1.8e308 or below about 4.9e-324 in magnitude); "inf" and "nan" are
 // no numbers.
+namespace linecolor {
 std::optional<int32_t> StrToIntStrict(std::u16string_view s);
 std::optional<double> StrToFloatStrict(std::u16string_view s);
+}  // namespace linecolor
 std::u16string FloatToStrS(double x);
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 
@@ -31,6 +35,9 @@ int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
 bool FileExistsZ(const std::u16string& fn);
 bool DeleteFileZ(const std::u16string& fn);
 
-// Tests replace the Escape probe; returns the probe that was in place.
-using EscProbe = bool (*)();
-EscProbe SetEscProbe(EscProbe probe);
+// The names of tools written before these moved into namespace linecolor,
+// the test hook into <linecolor/fields/TestHooks.h>.
+using linecolor::EscProbe;
+using linecolor::SetEscProbe;
+using linecolor::StrToFloatStrict;
+using linecolor::StrToIntStrict;
