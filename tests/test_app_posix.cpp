@@ -1,5 +1,6 @@
 // TForm1 against failures only a POSIX system can stage: an exchange file
 // that exists but cannot be read, and a file size limit that cuts a write.
+// Each failure is told, and the files stay as they were.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@ using testsupport::FormRig;
 using testsupport::FromUtf8;
 using testsupport::kBom;
 using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // A file that exists but cannot be read, even by root: reading the own
 // process memory at offset 0 fails with EIO.
@@ -46,6 +48,27 @@ TEST(PositionFile, FileCutByAFailedWriteIsDeleted) {
   rig.form->SaveDatFile();
   setrlimit(RLIMIT_FSIZE, &old);
   EXPECT_FALSE(fs::exists(rig.DatPath()));
+}
+
+// An answer that cannot be written, as on a full disk (a file size limit
+// stands for one): the user is told, and the selection stays as the host
+// wrote it, with nothing beside it.
+TEST(FormShow, AnswerThatCannotBeWrittenIsTold) {
+  FormRig rig({"7", "1"});
+  std::string host;
+  for (int k = 0; k < 2000; ++k) host += "ci " + std::to_string(k) + " 0 5\r\n";
+  WriteBytes(rig.TempPath(), host);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = host.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  rig.form->FormShow(nullptr);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(rig.window->calls.back(), "failure: not saved");
+  rig.form->Button1Click(nullptr);
+  EXPECT_EQ(ReadBytes(rig.TempPath()), host);
+  EXPECT_TRUE(testsupport::LeftBeside(rig.TempPath()).empty());
 }
 
 }  // namespace
