@@ -5,15 +5,20 @@
 # writes build/windows/linecolor-<version>-win64.zip, to be unpacked into the
 # folder where the host keeps its external transformations. It holds
 #   linecolor.exe          the program
+#   readme.txt             what a Japanese user looks for first, in Notepad
+#                          (scripts/guide-page --readme: UTF-8 with a mark,
+#                          CR LF; made from the guide and docs/ja/readme.txt.in)
 #   linecolor-README.html  the Japanese guide as one page that reads offline
 #                          (scripts/guide-page: the figure inline, no other file,
 #                          a table of contents, the version)
 #   linecolor-VERSION.txt  "linecolor <version>"
 # and nothing else: no folder around them, so that they land beside the
-# host. The names are ASCII and begin with the program's name: an archiver on
-# a Japanese Windows that reads entry names as CP932 shows them correctly,
-# CPack can write them in any locale, and they neither overwrite nor are
-# mistaken for another program's README in that shared folder.
+# host. The names are ASCII: an archiver on a Japanese Windows that reads
+# entry names as CP932 shows them correctly, and CPack can write them in any
+# locale. They begin with the program's name, so as not to overwrite or be
+# mistaken for another program's README in a shared folder, except
+# readme.txt, the name such users expect; the guide suggests a folder of the
+# program's own.
 #
 # Everything here belongs to the install component "release", which a plain
 # `cmake --install` leaves out (EXCLUDE_FROM_ALL): authors still get only the
@@ -24,9 +29,9 @@
 set(LINECOLOR_RELEASE_DIR ${PROJECT_BINARY_DIR}/release)
 set(LINECOLOR_RELEASE_NAME linecolor-${PROJECT_VERSION}-win64)
 
-# The guide as one page, made again whenever the guide, a picture of it,
-# the script or the version in CMakeLists.txt (which the page names)
-# changes. The script runs with the interpreter its first line names,
+# The guide as one page, and readme.txt, made again whenever the guide, a
+# picture of it, the readme's template, the script or the version in
+# CMakeLists.txt (which both name) changes. The script runs with the interpreter its first line names,
 # Debian's python3 with python3-markdown (scripts/setup), not with
 # whichever python3 comes first on the PATH. Without it the program still
 # builds, and only the archive cannot be made.
@@ -38,6 +43,7 @@ separate_arguments(LINECOLOR_GUIDE_PYTHON UNIX_COMMAND "${LINECOLOR_GUIDE_PYTHON
 execute_process(COMMAND ${LINECOLOR_GUIDE_PYTHON} -c "import markdown"
   RESULT_VARIABLE LINECOLOR_GUIDE_TOOL_MISSING OUTPUT_QUIET ERROR_QUIET)
 set(LINECOLOR_GUIDE_PAGE ${LINECOLOR_RELEASE_DIR}/linecolor-README.html)
+set(LINECOLOR_README ${LINECOLOR_RELEASE_DIR}/readme.txt)
 if(LINECOLOR_GUIDE_TOOL_MISSING)
   message(STATUS "No python3-markdown for scripts/guide-page (scripts/setup): "
     "the release archive cannot be made, as its guide page cannot")
@@ -48,7 +54,13 @@ else()
     DEPENDS ${LINECOLOR_GUIDE_SCRIPT} ${LINECOLOR_GUIDE_FILES} ${PROJECT_SOURCE_DIR}/CMakeLists.txt
     COMMENT "The guide as one page for the release archive"
     VERBATIM)
-  add_custom_target(linecolor_guide_page ALL DEPENDS ${LINECOLOR_GUIDE_PAGE})
+  add_custom_command(OUTPUT ${LINECOLOR_README}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LINECOLOR_RELEASE_DIR}
+    COMMAND ${LINECOLOR_GUIDE_PYTHON} ${LINECOLOR_GUIDE_SCRIPT} --readme ${LINECOLOR_README}
+    DEPENDS ${LINECOLOR_GUIDE_SCRIPT} ${LINECOLOR_GUIDE_FILES} ${PROJECT_SOURCE_DIR}/CMakeLists.txt
+    COMMENT "readme.txt for the release archive"
+    VERBATIM)
+  add_custom_target(linecolor_guide_page ALL DEPENDS ${LINECOLOR_GUIDE_PAGE} ${LINECOLOR_README})
 endif()
 
 # CR LF, for any Windows editor.
@@ -56,7 +68,7 @@ file(CONFIGURE OUTPUT ${LINECOLOR_RELEASE_DIR}/linecolor-VERSION.txt
   CONTENT "linecolor ${PROJECT_VERSION}\n" @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS linecolor RUNTIME DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
-install(FILES ${LINECOLOR_GUIDE_PAGE} ${LINECOLOR_RELEASE_DIR}/linecolor-VERSION.txt
+install(FILES ${LINECOLOR_README} ${LINECOLOR_GUIDE_PAGE} ${LINECOLOR_RELEASE_DIR}/linecolor-VERSION.txt
   DESTINATION . COMPONENT release EXCLUDE_FROM_ALL)
 
 # One ZIP of the release component alone, its files at the top.
