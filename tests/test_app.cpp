@@ -911,4 +911,16 @@ TEST(FailureOf, AnswerStates) {
   for (const auto& c : cases) EXPECT_EQ(FailureOf(c.state), c.failure);
 }
 
+// The users' guide quotes every message word for word, so that a user who
+// meets one finds it there.
+TEST(FailureMessage, TheGuideQuotesEachOne) {
+  const std::string guide = ReadBytes(std::string(FIXTURE_DIR) + "/../../docs/ja/README.md");
+  for (const TFailure f : {TFailure::NoMemory, TFailure::Unreadable, TFailure::NotSaved,
+                           TFailure::NoCodePage, TFailure::Unexpected}) {
+    const std::string quoted =
+        "\u300C" + testsupport::ToUtf8(std::u16string(FailureMessage(f))) + "\u300D";
+    EXPECT_NE(guide.find(quoted), std::string::npos) << quoted;
+  }
+}
+
 }  // namespace
