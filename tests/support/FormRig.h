@@ -47,23 +47,22 @@ class FakeWindow final : public TFormWindow {
     if (action == TCloseAction::caNone) calls.push_back("stays open");
   }
   void ShowFailure(TFailure failure) override {
-    switch (failure) {
-      case TFailure::NoMemory:
-        calls.push_back("failure: no memory");
-        return;
-      case TFailure::Unreadable:
-        calls.push_back("failure: unreadable");
-        return;
-      case TFailure::NotSaved:
-        calls.push_back("failure: not saved");
-        return;
-      case TFailure::NoCodePage:
-        calls.push_back("failure: no code page");
-        return;
-      case TFailure::Unexpected:
-        break;
-    }
-    calls.push_back("failure");
+    const auto word = [](TFailure f) -> std::string {
+      switch (f) {
+        case TFailure::NoMemory:
+          return ": no memory";
+        case TFailure::Unreadable:
+          return ": unreadable";
+        case TFailure::NotSaved:
+          return ": not saved";
+        case TFailure::NoCodePage:
+          return ": no code page";
+        case TFailure::Unexpected:
+          break;
+      }
+      return "";
+    };
+    calls.push_back("failure" + word(failure));
   }
 
   // Sets the position without logging it, as a user moving the window.
