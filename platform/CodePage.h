@@ -1,8 +1,10 @@
-// The system's ANSI code page (POSIX: CP932), one implementation per
-// platform. Invalid bytes become U+FFFD without swallowing a valid
-// neighbour; a character the code page cannot hold both ways is written as
-// one '?'. They throw std::bad_alloc when memory runs out, never answer an
-// empty text for a failure.
+// The system's ANSI code page (POSIX: CP932), through tables built once from
+// the platform's converter. Invalid bytes become U+FFFD without swallowing a
+// valid neighbour; a character the code page cannot hold both ways is
+// written as one '?'. They throw std::bad_alloc when memory runs out, never
+// answer an empty text for a failure. The calls are shared
+// (platform/CodePage.cpp); each platform gives its tables and AnsiIsUtf8
+// (platform/<os>/CodePage.cpp).
 #pragma once
 
 #include <string>

@@ -15,6 +15,18 @@
 
 namespace platform {
 
+// What a file call that answers its failures gives when an exception comes
+// on the way (memory that runs out while a name is made or a folder
+// listed): failed, as for any other failure of the call.
+template <class Result, class Call>
+Result FailedAs(Result failed, Call&& call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception&) {
+    return failed;
+  }
+}
+
 // read(out) fills out with the whole file, or answers false. A read that
 // fails leaves out empty and its storage released; when memory runs out it
 // does so too and then throws std::bad_alloc, so that the caller can tell

@@ -1,7 +1,9 @@
 // The file calls of the platform layer: what stands at a path, reading a
-// file, replacing it, deleting it. One implementation per platform
-// (platform/posix, platform/win32). No exception leaves them but
-// std::bad_alloc from reading a file too large for memory.
+// file, replacing it, deleting it. One implementation per platform: what
+// stands, reading and deleting in platform/<os>/Files.cpp, replacing in
+// platform/<os>/Replace.cpp beside the shared platform/Replace.h. No
+// exception leaves them but std::bad_alloc from reading a file too large for
+// memory, or from a path too long for it.
 #pragma once
 
 #include <cstddef>

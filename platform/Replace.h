@@ -1,6 +1,6 @@
 // How a file is replaced by new bytes, decided once for both platforms. Each
 // platform gives a Folder: the folder of the file, reached through its own
-// calls (platform/posix/Platform.cpp, platform/win32/Platform.cpp).
+// calls (platform/posix/Replace.cpp, platform/win32/Replace.cpp).
 //
 // The bytes go into a new file beside the old one, under a name no other
 // write uses ("<name>.<16 hex digits>.part"), which the write holds while it
@@ -305,13 +305,12 @@ class TReplaceInPieces {
   bool begun_;
 };
 
-// TFileReplace for a platform's Folder, made from its argument; Quiet is
+// TFileReplace for a platform's Folder, made from the file's path; Quiet is
 // held meanwhile (what the platform needs around a write).
 template <class Folder, class Quiet>
 class TFolderReplace final : public TFileReplace {
  public:
-  template <class Arg>
-  explicit TFolderReplace(const Arg& arg) : folder_(arg), pieces_(folder_) {}
+  explicit TFolderReplace(const std::u16string& path) : folder_(path), pieces_(folder_) {}
   bool Begun() const { return pieces_.Begun(); }
   bool Write(std::string_view piece) override { return pieces_.Write(piece); }
   WriteResult Commit() override { return pieces_.Commit(); }
@@ -322,14 +321,25 @@ class TFolderReplace final : public TFileReplace {
   TReplaceInPieces<Folder> pieces_;
 };
 
-template <class Folder, class Quiet, class Arg>
-std::unique_ptr<TFileReplace> BeginReplace(const Arg& arg) {
-  try {
-    auto replace = std::make_unique<TFolderReplace<Folder, Quiet>>(arg);
-    if (replace->Begun()) return replace;
-  } catch (const std::exception&) {
-  }
-  return nullptr;
+// WriteFileBytes and BeginFileReplace of a platform, through its Folder.
+// Memory that runs out on the way (a name, a list of the folder) is a
+// failure like any other: the file keeps its old bytes.
+template <class Folder, class Quiet>
+WriteResult ReplaceFileAt(const std::u16string& path, std::string_view bytes) {
+  return FailedAs(WriteResult::Untouched, [&] {
+    [[maybe_unused]] const Quiet quiet;
+    Folder folder(path);
+    return ReplaceFile(folder, bytes);
+  });
+}
+
+template <class Folder, class Quiet>
+std::unique_ptr<TFileReplace> BeginReplaceAt(const std::u16string& path) {
+  return FailedAs(std::unique_ptr<TFileReplace>(), [&]() -> std::unique_ptr<TFileReplace> {
+    auto replace = std::make_unique<TFolderReplace<Folder, Quiet>>(path);
+    if (!replace->Begun()) return nullptr;
+    return replace;
+  });
 }
 
 // When nothing stands at the file's name but a write that no longer runs
@@ -344,5 +354,9 @@ bool PutLeftAnswerInPlace(Folder& folder) {
   }
   return false;
 }
+
+// The same for the file at path, through the platform's Folder
+// (platform/<os>/Replace.cpp), for StatPath.
+bool PutLeftAnswerInPlace(const std::u16string& path);
 
 }  // namespace platform

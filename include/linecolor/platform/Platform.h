@@ -1,6 +1,7 @@
 // What an author's program needs of the operating system: where the program
 // is, and its command line. One implementation per platform
-// (platform/posix, platform/win32), chosen by the build. Only
+// (platform/posix/Process.cpp, platform/win32/Process.cpp), chosen by the
+// build. Only
 // ProgramDirectory may throw: std::bad_alloc when memory runs out.
 #pragma once
 
