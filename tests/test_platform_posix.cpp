@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
@@ -554,6 +555,28 @@ TEST(Process, ParamStr) {
   EXPECT_EQ(platform::ParamStr(1), u"");
   platform::SetCommandLine(0, nullptr);
   EXPECT_EQ(platform::ParamStr(0), u"");
+}
+
+// A missing parameter and an empty one both read as ""; only the count
+// tells them apart.
+TEST(Process, ParamCountTellsMissingFromEmpty) {
+  const struct {
+    std::vector<std::string> argv;
+    int32_t count;
+  } rows[] = {
+      {{}, 0},
+      {{"/opt/linecolor"}, 0},
+      {{"/opt/linecolor", ""}, 1},
+      {{"/opt/linecolor", "5", "", ""}, 3},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> copy = r.argv;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    platform::SetCommandLine(static_cast<int>(copy.size()), argv.data());
+    EXPECT_EQ(platform::ParamCount(), r.count) << r.argv.size() << " arguments";
+  }
 }
 
 TEST(Process, ExecutablePathIsThisProgram) {

@@ -5,16 +5,19 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <linecolor/platform/Platform.h>
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/win32/Handles.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -296,6 +299,33 @@ TEST(Win32Process, ParamStrOutOfRangeIsEmpty) {
   EXPECT_EQ(platform::ParamStr(argc), u"");
   EXPECT_EQ(platform::ParamStr(argc + 5), u"");
   EXPECT_EQ(platform::ParamStr(-1), u"");
+}
+
+// This program started again with parameters answers ParamCount as its
+// exit code; the filter that makes it run this test alone is a parameter
+// too. An empty parameter counts, a missing one does not.
+TEST(Win32Process, ParamCountTellsMissingFromEmpty) {
+  constexpr wchar_t kChild[] = L"LINECOLOR_PARAM_COUNT_CHILD";
+  if (::GetEnvironmentVariableW(kChild, nullptr, 0) != 0) std::exit(platform::ParamCount());
+  const struct {
+    std::vector<std::string> after;  // the parameters after the filter
+    int count;
+  } rows[] = {
+      {{}, 1},
+      {{""}, 2},
+      {{"", ""}, 3},
+      {{"2 1", "", "x"}, 4},
+  };
+  const std::string self = testsupport::ToUtf8(platform::ExecutablePath().value_or(u""));
+  ASSERT_FALSE(self.empty());
+  TempDir work;
+  ASSERT_TRUE(::SetEnvironmentVariableW(kChild, L"1"));
+  for (const auto& r : rows) {
+    std::vector<std::string> args = {"--gtest_filter=Win32Process.ParamCountTellsMissingFromEmpty"};
+    args.insert(args.end(), r.after.begin(), r.after.end());
+    EXPECT_EQ(testsupport::RunProgram(self, args, work.path()), r.count) << r.after.size();
+  }
+  ::SetEnvironmentVariableW(kChild, nullptr);
 }
 
 // The asynchronous key state: down while held, up once released.

@@ -67,6 +67,11 @@ std::u16string ParamStr(int n) {
   }
 }
 
+int32_t ParamCount() {
+  const std::size_t given = Arguments().size();
+  return given == 0 ? 0 : static_cast<int32_t>(given - 1);
+}
+
 bool EscapeDown() { return false; }
 
 }  // namespace platform

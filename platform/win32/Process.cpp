@@ -60,6 +60,11 @@ std::u16string ParamStr(int n) {
   }
 }
 
+int32_t ParamCount() {
+  const TArguments arguments;
+  return arguments.argv && arguments.argc > 1 ? arguments.argc - 1 : 0;
+}
+
 bool EscapeDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
 }  // namespace platform

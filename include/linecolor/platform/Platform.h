@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,11 @@ inline std::optional<std::u16string> ProgramDirectory(
 // The entry hands the raw command line over once (POSIX: argv as UTF-8;
 // Windows reads its own command line and ignores these).
 void SetCommandLine(int argc, char** argv);
-// Parameter n (1-based) as text; empty when there are fewer than n.
+// Parameter n (1-based) as text; empty when there are fewer than n, and
+// ParamStr(0) is the program as it was started.
 std::u16string ParamStr(int n);
+// How many parameters the program was given, the program itself not
+// counted: an empty parameter ("") counts, a missing one does not.
+int32_t ParamCount();
 
 }  // namespace platform
