@@ -17,6 +17,7 @@
 #include "exchange/Tokens.h"
 #include "fields/Failure.h"
 #include "fields/TextCodec.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 
 namespace {
@@ -67,6 +68,8 @@ TJGdata::TTempRead TJGdata::TInternal::Read(TJGdata& d, const std::u16string& fn
   d.MojiCode = false;
   d.r_Read = [&] {
     try {
+      // Without the code page whole, text would be read or written as '?'.
+      if (!platform::AnsiReady()) return TTempRead::Unreadable;
       switch (fn.empty() ? platform::PathState::Missing : platform::StatPath(fn)) {
         case platform::PathState::Missing:
         case platform::PathState::NotAFile:

@@ -13,13 +13,24 @@ namespace platform {
 
 namespace {
 
-// Built by the first call that needs them.
+// Built by the first call that needs them. A build that throws leaves
+// nothing behind, and the next call tries again.
 const DbcsTables& Tables() {
   static const std::unique_ptr<const DbcsTables> tables = AnsiTables();
   return *tables;
 }
 
 }  // namespace
+
+bool AnsiReady() {
+  if (AnsiIsUtf8()) return true;
+  try {
+    Tables();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 std::u16string DecodeAnsi(std::string_view bytes) {
   std::u16string out(bytes.size(), u'\0');  // at most one unit per byte

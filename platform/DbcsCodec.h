@@ -89,7 +89,8 @@ struct DbcsTables {
 
 // The system's ANSI code page as tables, from the platform's converter
 // (platform/<os>/CodePage.cpp); asked only where that code page is not
-// UTF-8. Throws std::bad_alloc when memory runs out.
+// UTF-8. Throws when they cannot be built: std::bad_alloc when memory runs
+// out, std::runtime_error when the converter cannot be opened.
 std::unique_ptr<DbcsTables> AnsiTables();
 
 }  // namespace platform

@@ -177,7 +177,11 @@ TEST(Cp932, EveryReadCharacterIsWrittenBack) {
   EXPECT_GE(pairs, 6879 + 1880);
 }
 
-TEST(Cp932, AnsiIsNotUtf8) { EXPECT_FALSE(platform::AnsiIsUtf8()); }
+// glibc's CP932 stands for the code page; without it nothing is converted.
+TEST(Cp932, TablesAreBuiltFromIconv) {
+  EXPECT_FALSE(platform::AnsiIsUtf8());
+  EXPECT_TRUE(platform::AnsiReady());
+}
 
 // -------------------------------------------------------------------- Files
 

@@ -44,6 +44,7 @@ TEST(Win32Environment, AnsiCodePageIs932) {
   // of ANSI bytes with the native build would be meaningless.
   EXPECT_EQ(::GetACP(), 932u);
   EXPECT_FALSE(platform::AnsiIsUtf8());
+  EXPECT_TRUE(platform::AnsiReady());
 }
 
 // The exchange file is read with writers refused: a handle that writes makes

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,16 @@ namespace {
 // One iconv conversion descriptor, asked one character at a time.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
+  // Throws when iconv cannot open it: glibc then has no module for the code
+  // page, or no memory to load one.
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
   }
+  ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts the whole input; the number of output bytes, or -1 when iconv
   // refuses it (also when the input is incomplete).
@@ -53,23 +57,13 @@ class Converter {
 std::unique_ptr<DbcsTables> AnsiTables() {
   Converter decoder("UTF-16LE", "CP932");
   Converter encoder("CP932", "UTF-16LE");
-  // Without iconv's CP932, ASCII only.
   const auto decodeUnit = [&decoder](std::string_view unit) -> std::optional<char16_t> {
-    if (!decoder.ok()) {
-      const auto b = static_cast<uint8_t>(unit[0]);
-      if (unit.size() == 1 && b < 0x80) return char16_t{b};
-      return std::nullopt;
-    }
     char out[8];
     if (decoder.Convert(unit.data(), unit.size(), out, sizeof out) != 2) return std::nullopt;
     return static_cast<char16_t>(static_cast<uint8_t>(out[0]) |
                                  (static_cast<uint8_t>(out[1]) << 8));
   };
   const auto encodeUnit = [&encoder](char16_t c) -> std::optional<std::string> {
-    if (!encoder.ok()) {
-      if (c < 0x80) return std::string(1, static_cast<char>(c));
-      return std::nullopt;
-    }
     const char unit[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     char out[8];
     const int n = encoder.Convert(unit, 2, out, sizeof out);
