@@ -75,7 +75,6 @@ TJGdata::TTempRead TJGdata::TInternal::Read(TJGdata& d, const std::u16string& fn
         case platform::PathState::NotAFile:
           return TTempRead::Missing;
         case platform::PathState::Unknown:
-        case platform::PathState::EarlierAnswer:  // an answer, no selection to answer
           return TTempRead::Unreadable;
         case platform::PathState::File:
           break;

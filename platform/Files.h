@@ -14,26 +14,21 @@
 
 namespace platform {
 
-// What stands at a path (links followed). Only "not found" is Missing: any
-// other error (EIO, a share that drops for a moment, no right to look) is
-// Unknown, so that a selection that is there is never taken for none. Where
-// nothing stands but a run that was ended between the last two steps of its
-// write (WriteFileBytes) left its whole new file beside the path, that file
-// is put in place first.
+// What stands at a path (links followed); it only looks, and changes
+// nothing there nor beside it. Only "not found" is Missing: any other error
+// (EIO, a share that drops for a moment, no right to look) is Unknown, so
+// that a selection that is there is never taken for none.
 enum class PathState {
-  Missing,        // nothing of that name, or no such directory
-  File,           // a regular file
-  NotAFile,       // a directory, pipe or device
-  Unknown,        // the system could not tell
-  EarlierAnswer,  // a regular file that an earlier run's write had left
-                  // beside the path, put in place just now: no selection
+  Missing,   // nothing of that name, or no such directory
+  File,      // a regular file
+  NotAFile,  // a directory, pipe or device
+  Unknown,   // the system could not tell
 };
 PathState StatPath(const std::u16string& path);
 // A regular file (links followed) exists at path; false when memory ran out.
 inline bool FileExists(const std::u16string& path) {
   try {
-    const PathState state = StatPath(path);
-    return state == PathState::File || state == PathState::EarlierAnswer;
+    return StatPath(path) == PathState::File;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -99,7 +94,7 @@ enum class WriteResult {
 // with the old file's permissions and attributes (on POSIX its extended
 // attributes and ACLs, and its owner when run as root). A link is followed,
 // and the file it leads to is replaced in its own folder. New files that
-// ended runs left beside it are removed. Only where the folder refuses a new
+// ended runs left beside it are removed, never put in place. Only where the folder refuses a new
 // file or the move (no right to write it, read-only, a sticky folder and
 // another user's file) do the bytes go over the old ones in place, and on a
 // failure the old bytes are put back. A read-only file, and anything that is

@@ -5,11 +5,12 @@
 // The bytes go into a new file beside the old one, under a name no other
 // write uses ("<name>.<16 hex digits>.part"), which the write holds while it
 // lives. Once whole and synced, with the old file's permissions, the file is
-// renamed "….new" and then put in the old one's place in one step. So a new
-// file of ours that no live write holds is a whole answer when its name ends
-// in ".new", a cut one when it ends in ".part". Only where the folder refuses
-// the new file, or refuses the move (a sticky folder and another user's
-// file), do the bytes go over the old ones in place.
+// renamed "….new" and then put in the old one's place in one step. A new
+// file of ours that no live write holds is a leftover, whole or cut, and the
+// next write removes it; none is ever put in place, since nothing tells an
+// answer left there from one that answers an older selection. Only where
+// the folder refuses the new file, or refuses the move (a sticky folder and
+// another user's file), do the bytes go over the old ones in place.
 //
 // A Folder gives:
 //   Name                      a name in the folder (the platform's string)
@@ -18,8 +19,6 @@
 //   TargetName()              the file's name in the folder
 //   ForEachName(visit)        calls visit(name) for every name in the folder
 //   RemoveIfLeft(name)        removes a new file that no live write holds
-//   AdoptIfLeft(name)         moves such a file to the file's name, replacing
-//                             nothing; true when it did
 //   Create(name)              makes the new file, exclusively, and holds it
 //   Write(bytes), Flush()     into the new file, after what was written
 //   ReadBack(out)             what the new file holds (false on an error)
@@ -139,13 +138,12 @@ Kind KindOf(const Name& target, const Name& name) {
   return Kind::NotOurs;
 }
 
-// The new files of ours in the folder, of the kinds asked for.
+// The new files of ours in the folder.
 template <class Folder>
-std::vector<typename Folder::Name> NewFiles(Folder& folder, bool wholeOnly) {
+std::vector<typename Folder::Name> NewFiles(Folder& folder) {
   std::vector<typename Folder::Name> found;
   folder.ForEachName([&](const typename Folder::Name& name) {
-    const Kind kind = KindOf(folder.TargetName(), name);
-    if (kind == Kind::Whole || (kind == Kind::Part && !wholeOnly)) found.push_back(name);
+    if (KindOf(folder.TargetName(), name) != Kind::NotOurs) found.push_back(name);
   });
   return found;
 }
@@ -168,15 +166,14 @@ WriteResult InPlace(Folder& folder, std::string_view bytes) {
 
 namespace replace {
 
-// Makes the new file, after removing what writes that no longer run left:
-// cut ones, and whole ones whose move never came (the file is there, so
-// they answer nothing now). Done, or what stood in the way (Refused where
-// the folder refuses the new file, Failed also for a file left alone); id
-// is the new file's.
+// Makes the new file, after removing what writes that no longer run left,
+// cut or whole. Done, or what stood in the way (Refused where the folder
+// refuses the new file, Failed also for a file left alone); id is the new
+// file's.
 template <class Folder>
 Step Begin(Folder& folder, uint64_t& id) {
   if (folder.TargetState() == Target::Untouchable) return Step::Failed;
-  for (const auto& left : NewFiles(folder, false)) folder.RemoveIfLeft(left);
+  for (const auto& left : NewFiles(folder)) folder.RemoveIfLeft(left);
   Step made = Step::Taken;
   for (int attempt = 0; attempt < kAttempts && made == Step::Taken; ++attempt) {
     id = RandomId();
@@ -341,22 +338,5 @@ std::unique_ptr<TFileReplace> BeginReplaceAt(const std::u16string& path) {
     return replace;
   });
 }
-
-// When nothing stands at the file's name but a write that no longer runs
-// left its whole new file beside it (it was ended between its last two
-// steps), that file takes the name, replacing nothing that came meanwhile.
-// True when it did.
-template <class Folder>
-bool PutLeftAnswerInPlace(Folder& folder) {
-  if (folder.TargetState() != Target::Missing) return false;
-  for (const auto& whole : replace::NewFiles(folder, true)) {
-    if (folder.AdoptIfLeft(whole)) return true;
-  }
-  return false;
-}
-
-// The same for the file at path, through the platform's Folder
-// (platform/<os>/Replace.cpp), for StatPath.
-bool PutLeftAnswerInPlace(const std::u16string& path);
 
 }  // namespace platform

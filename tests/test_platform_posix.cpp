@@ -462,23 +462,21 @@ TEST(Files, AWriteLeavesAnotherWritesNewFile) {
   EXPECT_EQ(Entries(dir.path()), 1);
 }
 
-// Where nothing stands at the name but the whole new file of a run that was
-// ended before its last step, that file takes the name, and it is no
-// selection; one that a live write holds is left to that write.
-TEST(Files, AWholeNewFileLeftBesideANameTakesIt) {
+// A whole new file that an ended run left beside a missing file is never
+// put in its place: nothing tells it from an answer to an older selection.
+// Looking leaves both as they are; the next write removes it.
+TEST(Files, AnAnswerLeftBesideAMissingFileStaysOutOfPlace) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("a.txt");
-  const std::string whole = dir.file("a.txt.fedcba9876543210.new");
-  testsupport::WriteBytes(whole, "hd\r\n");
-  const int fd = ::open(whole.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const std::string left = dir.file("a.txt.fedcba9876543210.new");
+  testsupport::WriteBytes(left, "hd\r\n");
   EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
-  ::close(fd);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hd\r\n");
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_FALSE(fs::exists(dir.file("a.txt")));
+  EXPECT_EQ(testsupport::ReadBytes(left), "hd\r\n");
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hq\r\n");
   EXPECT_EQ(Entries(dir.path()), 1);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // What stands at a path: only "not found" is missing.

@@ -214,24 +214,21 @@ TEST(Win32Files, AWriteLeavesAnotherWritesNewFile) {
   EXPECT_EQ(Entries(dir), 2);
 }
 
-// Where nothing stands at the name but the whole new file of a run that
-// was ended before its last step, that file takes the name, and it is no
-// selection; one that a live write holds is left to that write.
-TEST(Win32Files, AWholeNewFileLeftBesideANameTakesIt) {
+// A whole new file that an ended run left beside a missing file is never
+// put in its place: nothing tells it from an answer to an older selection.
+// Looking leaves both as they are; the next write removes it.
+TEST(Win32Files, AnAnswerLeftBesideAMissingFileStaysOutOfPlace) {
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  const std::u16string whole = dir.file16("JWC_TEMP.TXT.fedcba9876543210.new");
-  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.fedcba9876543210.new"), "hd\r\n");
-  {
-    const platform::UniqueFile held(::CreateFileW(Wide(whole), GENERIC_READ, 0, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(held.valid());
-    EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
-  }
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hd\r\n");
+  const std::string left = dir.file("JWC_TEMP.TXT.fedcba9876543210.new");
+  testsupport::WriteBytes(left, "hd\r\n");
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_EQ(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(testsupport::ReadBytes(left), "hd\r\n");
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hq\r\n");
   EXPECT_EQ(Entries(dir), 1);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // Only "not found" is missing.

@@ -121,7 +121,6 @@ struct MemoryFolder {
   template <class Visit>
   void ForEachName(Visit&&) const {}
   bool RemoveIfLeft(const Name&) { return false; }
-  bool AdoptIfLeft(const Name&) { return false; }
   Step Create(const Name& name) {
     made.push_back(name);
     return made.size() <= creates.size() ? creates[made.size() - 1] : Step::Done;

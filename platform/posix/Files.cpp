@@ -12,7 +12,6 @@
 
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Replace.h"
 #include "platform/posix/Native.h"
 
 namespace platform {
@@ -53,9 +52,7 @@ PathState StatPath(const std::u16string& path) {
   if (::stat(native.c_str(), &st) == 0) {
     return S_ISREG(st.st_mode) ? PathState::File : PathState::NotAFile;
   }
-  if (errno == ENOTDIR) return PathState::Missing;
-  if (errno != ENOENT) return PathState::Unknown;
-  return PutLeftAnswerInPlace(path) ? PathState::EarlierAnswer : PathState::Missing;
+  return errno == ENOENT || errno == ENOTDIR ? PathState::Missing : PathState::Unknown;
 }
 
 bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {

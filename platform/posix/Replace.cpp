@@ -187,13 +187,6 @@ class Folder : public TFolderTarget<std::string> {
     return left.valid() && ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
   }
 
-  bool AdoptIfLeft(const Name& name) const {
-    const FileDescriptor left = HoldLeft(name);
-    if (!left.valid() || !MoveToFreeName(name)) return false;
-    SyncFolder();
-    return true;
-  }
-
   Step Create(const Name& name) {
     FileDescriptor fd(::openat(dir_.get(), name.c_str(),
                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -326,17 +319,6 @@ class Folder : public TFolderTarget<std::string> {
     return fd;
   }
 
-  // Moves name to the file's name only while nothing stands there: a file
-  // the host writes meanwhile wins.
-  bool MoveToFreeName(const Name& name) const {
-    if (::renameat2(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), RENAME_NOREPLACE) == 0) {
-      return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return false;  // a file system without it
-    return ::linkat(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), 0) == 0 &&
-           ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
-  }
-
   void SyncFolder() const { ::fsync(dir_.get()); }
 
   FileDescriptor dir_;
@@ -353,11 +335,6 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 
 std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
   return BeginReplaceAt<Folder, FileSizeSignalIgnored>(path);
-}
-
-bool PutLeftAnswerInPlace(const std::u16string& path) {
-  Folder folder(path);
-  return PutLeftAnswerInPlace(folder);
 }
 
 }  // namespace platform

@@ -12,7 +12,6 @@
 
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Replace.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Native.h"
 
@@ -65,11 +64,7 @@ PathState StatPath(const std::u16string& path) {
   if (!UsablePath(path)) return PathState::Missing;
   const DWORD attr = ::GetFileAttributesW(Wide(path));
   if (attr == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND && PutLeftAnswerInPlace(path)) {
-      return PathState::EarlierAnswer;
-    }
-    return NotFound(error) ? PathState::Missing : PathState::Unknown;
+    return NotFound(::GetLastError()) ? PathState::Missing : PathState::Unknown;
   }
   const bool file = (attr & FILE_ATTRIBUTE_REPARSE_POINT)
                         ? LinkTargetIsFile(path)

@@ -169,11 +169,6 @@ class Folder : public TFolderTarget<std::u16string> {
     return left.valid() && DeleteOnClose(left.get());
   }
 
-  bool AdoptIfLeft(const Name& name) const {
-    const UniqueFile left = HoldLeft(name);
-    return left.valid() && RenameByHandle(left.get(), Full(name_), false);
-  }
-
   // Held while this write lives: it shares the file with nobody.
   Step Create(const Name& name) {
     UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
@@ -317,11 +312,6 @@ WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
 
 std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
   return BeginReplaceAt<Folder, NoGuard>(path);
-}
-
-bool PutLeftAnswerInPlace(const std::u16string& path) {
-  Folder folder(path);
-  return PutLeftAnswerInPlace(folder);
 }
 
 }  // namespace platform
