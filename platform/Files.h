@@ -94,12 +94,17 @@ enum class WriteResult {
 // with the old file's permissions and attributes (on POSIX its extended
 // attributes and ACLs, and its owner when run as root). A link is followed,
 // and the file it leads to is replaced in its own folder. New files that
-// ended runs left beside it are removed, never put in place. Only where the folder refuses a new
-// file or the move (no right to write it, read-only, a sticky folder and
-// another user's file) do the bytes go over the old ones in place, and on a
-// failure the old bytes are put back. A read-only file, and anything that is
-// no regular file, is not written. On POSIX a file size limit (ulimit -f, a
-// full quota) makes the write fail instead of ending the process.
+// ended runs left beside it are removed, never put in place. A move into
+// place that another program's open handle refuses (Windows) is tried again
+// for about a second, then over the open handle where Windows 10 allows it,
+// then given up with the file as it was; so is a move the folder refuses (a
+// sticky folder and another user's file). Only where the folder refuses the
+// new file itself (no right to write it, read-only) do the bytes go over the
+// old ones in place, and on a failure the old bytes are put back; a kill
+// during that write can leave a file that is part new, part old. A
+// read-only file, and anything that is no regular file, is not written. On
+// POSIX a file size limit (ulimit -f, a full quota) makes the write fail
+// instead of ending the process.
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // The same replace with the new bytes given in pieces as they are made, so
 // that they are never held whole. Ended before Commit, or after a failed

@@ -8,9 +8,14 @@
 // renamed "….new" and then put in the old one's place in one step. A new
 // file of ours that no live write holds is a leftover, whole or cut, and the
 // next write removes it; none is ever put in place, since nothing tells an
-// answer left there from one that answers an older selection. Only where
-// the folder refuses the new file, or refuses the move (a sticky folder and
-// another user's file), do the bytes go over the old ones in place.
+// answer left there from one that answers an older selection.
+//
+// Once the new file exists, the file is replaced whole or not at all. A move
+// that another program's open handle refuses (Windows, whatever that handle
+// shares) is tried again for about a second, then over the open file where
+// the system allows that, then given up: the old bytes stay. Only where the
+// folder refuses to make the new file at all do the bytes go over the old
+// ones in place, where a kill during the write leaves a mixed file.
 //
 // A Folder gives:
 //   Name                      a name in the folder (the platform's string)
@@ -21,16 +26,19 @@
 //   RemoveIfLeft(name)        removes a new file that no live write holds
 //   Create(name)              makes the new file, exclusively, and holds it
 //   Write(bytes), Flush()     into the new file, after what was written
-//   ReadBack(out)             what the new file holds (false on an error)
 //   TakeOver()                gives the new file the old one's owner,
 //                             permissions and attributes, as far as it may
 //   Move(name, replacing)     renames the new file
+//   Pause(time)               waits before a move is tried again
+//   MoveOverHeld()            (optional) moves the new file into place over
+//                             a file that others hold open
 //   Settle()                  after the move into place: made durable, let go
 //   Discard()                 removes the new file, under its name of the moment
-//   OpenTarget()              the old file for OverwriteInPlace (optional)
+//   OpenTarget()              the old file for OverwriteInPlace
 //   RemoveTarget()            deletes the old file
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +47,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/FileCalls.h"
@@ -52,6 +61,7 @@ enum class Step {
   Taken,    // the name is in use
   Refused,  // the folder allows no new entry there: no right to write it,
             // read-only or immutable, or a sticky folder and another user's file
+  Held,     // another program holds the file open, which may end in a moment
   Failed,   // anything else: no room, no inode, an error of the device
 };
 
@@ -74,6 +84,7 @@ class TFolderTarget {
 
   Target TargetState() const { return target_; }
   const Name& TargetName() const { return name_; }
+  static void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
  protected:
   TFolderTarget() = default;
@@ -182,29 +193,48 @@ Step Begin(Folder& folder, uint64_t& id) {
   return made == Step::Taken ? Step::Failed : made;
 }
 
-// Puts the new file, all written, in the file's place: synced, with the old
-// file's permissions, renamed whole and then into place. Done; Refused
-// where the folder refuses the move, the new file still there; else
-// Failed, the new file discarded.
+// The pauses between the tries of a move that another program's open handle
+// refuses, in milliseconds: about a second in all, for a virus scanner, an
+// indexer or a backup tool that looks at the file for a moment.
+inline constexpr std::array<int, 7> kHeldPausesMs = {10, 20, 40, 80, 160, 320, 370};
+
+// Moves the new file into the file's place, trying again while another
+// program holds the file, and then over its open handle where the folder
+// can do that. What the last try met.
 template <class Folder>
-Step Finish(Folder& folder, uint64_t id) {
-  if (!folder.Flush() || (folder.TargetState() == Target::File && !folder.TakeOver()) ||
-      folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) != Step::Done) {
-    folder.Discard();
-    return Step::Failed;
+Step MoveIntoPlace(Folder& folder) {
+  Step moved = folder.Move(folder.TargetName(), true);
+  for (const int pause : kHeldPausesMs) {
+    if (moved != Step::Held) return moved;
+    folder.Pause(std::chrono::milliseconds(pause));
+    moved = folder.Move(folder.TargetName(), true);
   }
-  const Step moved = folder.Move(folder.TargetName(), true);
-  if (moved == Step::Done) {
-    folder.Settle();
-  } else if (moved != Step::Refused) {
-    folder.Discard();
-    return Step::Failed;
+  if constexpr (requires { folder.MoveOverHeld(); }) {
+    if (moved == Step::Held) moved = folder.MoveOverHeld();
   }
   return moved;
 }
 
-// Where the folder refuses new files or moves, the bytes go over the old
-// file in place; where there is no file, nothing is written.
+// Puts the new file, all written, in the file's place: synced, with the old
+// file's permissions, renamed whole and then into place. False when it was
+// not put there, whatever stood in the way: the new file is then discarded
+// and the file keeps its old bytes. Never in place: a refused move is no
+// sign that the folder refuses new files, and the held file may be read
+// while it is written.
+template <class Folder>
+bool Finish(Folder& folder, uint64_t id) {
+  if (folder.Flush() && (folder.TargetState() != Target::File || folder.TakeOver()) &&
+      folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) == Step::Done &&
+      MoveIntoPlace(folder) == Step::Done) {
+    folder.Settle();
+    return true;
+  }
+  folder.Discard();
+  return false;
+}
+
+// Where the folder refuses new files, the bytes go over the old file in
+// place; where there is no file, nothing is written.
 template <class Folder>
 WriteResult InPlaceIfFile(Folder& folder, std::string_view bytes) {
   return folder.TargetState() == Target::File ? InPlace(folder, bytes) : WriteResult::Untouched;
@@ -225,17 +255,7 @@ WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
     folder.Discard();
     return WriteResult::Untouched;
   }
-  switch (Finish(folder, id)) {
-    case Step::Done:
-      return WriteResult::Written;
-    case Step::Refused:
-      folder.Discard();
-      return InPlaceIfFile(folder, bytes);
-    case Step::Taken:
-    case Step::Failed:
-      break;
-  }
-  return WriteResult::Untouched;
+  return Finish(folder, id) ? WriteResult::Written : WriteResult::Untouched;
 }
 
 // The same replace with the new bytes given in pieces as they are made, so
@@ -243,7 +263,6 @@ WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
 // piece, Commit puts it in place. Where the folder refuses a new file
 // nothing is begun, and the caller gives the whole bytes to ReplaceFile.
 // Ended before Commit, or after a failure, it leaves the file as it was.
-// Folder also gives ReadBack(out): what the new file holds.
 template <class Folder>
 class TReplaceInPieces {
  public:
@@ -259,44 +278,18 @@ class TReplaceInPieces {
 
   bool Write(std::string_view piece) {
     if (begun_ && folder_.Write(piece)) return true;
-    Abandon();
+    if (begun_) folder_.Discard();
+    begun_ = false;
     return false;
   }
 
-  // Where the folder refuses the move into place, the bytes are read back
-  // to go over the old file in place, as ReplaceFile does.
   WriteResult Commit() {
     if (!begun_) return WriteResult::Untouched;
     begun_ = false;
-    switch (replace::Finish(folder_, id_)) {
-      case Step::Done:
-        return WriteResult::Written;
-      case Step::Refused:
-        return InPlaceFromNewFile();
-      case Step::Taken:
-      case Step::Failed:
-        break;
-    }
-    return WriteResult::Untouched;
+    return replace::Finish(folder_, id_) ? WriteResult::Written : WriteResult::Untouched;
   }
 
  private:
-  void Abandon() {
-    if (begun_) folder_.Discard();
-    begun_ = false;
-  }
-
-  WriteResult InPlaceFromNewFile() {
-    std::string bytes;
-    bool read = false;
-    try {
-      read = folder_.ReadBack(bytes);
-    } catch (const std::exception&) {  // no memory for the whole answer
-    }
-    folder_.Discard();
-    return read ? replace::InPlaceIfFile(folder_, bytes) : WriteResult::Untouched;
-  }
-
   Folder& folder_;
   uint64_t id_ = 0;
   bool begun_;

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <linecolor/platform/Platform.h>
@@ -81,34 +82,57 @@ TEST(Win32Files, ReadSharesWithReadersOnly) {
   }
 }
 
-// Saving refuses a second writer, but not a reader that lets others write.
-TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
+// Which file a path names: the volume and the file's index there.
+std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::u16string& path) {
+  const platform::UniqueFile h(::CreateFileW(Wide(path), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) return {};
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Saving refuses a second writer. Another handle on the file makes Windows
+// refuse the move into place, whatever it shares: the save is then given
+// up, or (Windows 10) made over a handle that shares deleting, but never
+// written into the held file.
+TEST(Win32Files, WriteNeverGoesIntoAHeldFile) {
   struct Row {
     const char* name;
     DWORD access;
     DWORD share;
-    platform::WriteResult written;
+    bool mayReplace;
   };
   const Row rows[] = {
       {"a reader sharing everything", GENERIC_READ,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kWritten},
-      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, kUntouched},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, false},
       {"a writer sharing everything", GENERIC_WRITE,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kUntouched},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
   };
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
+    const auto before = FileIdentity(fn);
+    platform::WriteResult written = kUntouched;
     {
       const platform::UniqueFile other = OpenOther(fn, r.access, r.share);
       ASSERT_TRUE(other.valid());
-      EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), r.written);
+      written = platform::WriteFileBytes(fn, "hq\r\n");
     }
     std::string read;
     ASSERT_TRUE(platform::ReadFileBytes(fn, read));
-    EXPECT_EQ(read, r.written == kWritten ? "hq\r\n" : "old\r\n");
+    if (written == kWritten) {
+      EXPECT_TRUE(r.mayReplace);
+      EXPECT_EQ(read, "hq\r\n");
+      EXPECT_NE(FileIdentity(fn), before) << "written into the held file";
+    } else {
+      EXPECT_EQ(written, kUntouched);
+      EXPECT_EQ(read, "old\r\n");
+    }
+    EXPECT_EQ(Entries(dir), 1);
   }
 }
 

@@ -553,7 +553,8 @@ const FolderCase kFolderCases[] = {
      Stage::ReadOnly,
      {"-e", "inject=fdatasync:error=EIO:when=1"},
      After::Selection},
-    {"sticky folder, another user's file: in place", Stage::StickyOthers, {}, After::InPlace},
+    // The folder takes the new file but refuses the move: never in place.
+    {"sticky folder, another user's file: not saved", Stage::StickyOthers, {}, After::Selection},
 };
 
 // A small tmpfs mounted for the test's lifetime.

@@ -211,10 +211,6 @@ class Folder : public TFolderTarget<std::string> {
     return whole;
   }
 
-  bool ReadBack(std::string& out) const {
-    out.assign(static_cast<std::size_t>(written_), '\0');
-    return ReadAt(file_.get(), 0, out.data(), out.size());
-  }
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
 
   // Root keeps the owner, so that the host's user may still change the file;
@@ -233,6 +229,7 @@ class Folder : public TFolderTarget<std::string> {
            CopyExtendedAttributes(old.get(), file_.get());
   }
 
+  // POSIX moves over a file that others hold open: never Held here.
   Step Move(const Name& to, bool replacing) {
     const Step step = StepAfter(::renameat(dir_.get(), fileName_.c_str(), dir_.get(), to.c_str()));
     if (step == Step::Done) fileName_ = replacing ? Name() : to;  // once in place, no longer ours

@@ -101,18 +101,52 @@ Step StepAfter(DWORD error) {
   }
 }
 
-// Renames the open file h to the full path to, in one step; replacing
-// decides whether a file there is replaced.
-bool RenameByHandle(HANDLE h, const std::u16string& to, bool replacing) {
+// What a move into place met: a file that another program holds open is
+// not replaced, even when it shares reading, writing and deleting ("access
+// denied"), nor when it does not share deleting (a sharing violation).
+Step MoveIntoPlaceAfter(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return Step::Held;
+    default:
+      return StepAfter(error);
+  }
+}
+
+// How a file at the new name fares.
+enum class Rename {
+  Keep,         // it stays, and the rename fails
+  Replace,      // it is replaced, unless another program holds it open
+  ReplaceOpen,  // it is replaced even so, where that program shares deleting
+};
+
+// FileRenameInfoEx and its flags, spelled out for headers that predate
+// Windows 10 1607; an older system refuses the class, and the rename fails.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+// Their flags share the place of ReplaceIfExists, before the handle.
+static_assert(offsetof(FILE_RENAME_INFO, RootDirectory) >= sizeof(DWORD));
+
+// Renames the open file h to the full path to, in one step.
+bool RenameByHandle(HANDLE h, const std::u16string& to, Rename how) {
   const size_t nameBytes = to.size() * sizeof(wchar_t);
   std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = replacing ? TRUE : FALSE;
+  FILE_INFO_BY_HANDLE_CLASS kind = FileRenameInfo;
+  if (how == Rename::ReplaceOpen) {
+    const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    kind = kFileRenameInfoEx;
+  } else {
+    info->ReplaceIfExists = how == Rename::Replace ? TRUE : FALSE;
+  }
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, to.data(), nameBytes);
-  return ::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
-         0;
+  return ::SetFileInformationByHandle(h, kind, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
 // Marks the open file h to be deleted once it is closed.
@@ -197,10 +231,6 @@ class Folder : public TFolderTarget<std::u16string> {
     return whole;
   }
 
-  bool ReadBack(std::string& out) const {
-    out.assign(static_cast<size_t>(written_), '\0');
-    return ReadAt(file_.get(), 0, out.data(), out.size());
-  }
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
 
   bool TakeOver() const {
@@ -211,8 +241,22 @@ class Folder : public TFolderTarget<std::u16string> {
   }
 
   Step Move(const Name& to, bool replacing) {
-    if (!RenameByHandle(file_.get(), Full(to), replacing)) return StepAfter(::GetLastError());
+    if (!RenameByHandle(file_.get(), Full(to), replacing ? Rename::Replace : Rename::Keep)) {
+      const DWORD error = ::GetLastError();
+      return replacing ? MoveIntoPlaceAfter(error) : StepAfter(error);
+    }
     fileName_ = replacing ? Name() : to;  // once in place, no longer ours
+    return Step::Done;
+  }
+
+  // With POSIX semantics (Windows 10 1607 and later, NTFS) the file is
+  // replaced although others hold it open, where they share deleting:
+  // they keep the old file, and whoever opens the name next gets the new.
+  Step MoveOverHeld() {
+    if (!RenameByHandle(file_.get(), Full(name_), Rename::ReplaceOpen)) {
+      return MoveIntoPlaceAfter(::GetLastError());
+    }
+    fileName_.clear();
     return Step::Done;
   }
 
