@@ -13,6 +13,7 @@
 #include "exchange/KeptWriter.h"
 #include "exchange/OutOfMemory.h"
 #include "exchange/Selection.h"
+#include "platform/CodePage.h"
 
 namespace linecolor {
 
@@ -112,6 +113,11 @@ TJwwAnswer AnswerTempFile(TJGdata& out, const std::u16string& fn, linecolor::TJw
   std::unique_ptr<TAnswerFile> file;
   const bool noMemory = RanOutOfMemory([&] {
     try {
+      // Without the code page whole, text would be read or written as '?'.
+      if (!platform::AnsiReady()) {
+        answer.state_ = TAnswerState::NoCodePage;
+        return;
+      }
       TSelection selection(fn);
       answer.read_ = selection.State();
       answer.state_ = answer.read_ == TJGdata::TTempRead::Unreadable

@@ -16,6 +16,7 @@
 #include "exchange/Selection.h"
 #include "exchange/Tokens.h"
 #include "fields/TextPieces.h"
+#include "platform/CodePage.h"
 #include "platform/Files.h"
 
 // Only "not found" counts as missing; a file that is there but cannot be
@@ -27,7 +28,6 @@ TSelection::TSelection(const std::u16string& fn) {
       state_ = TJGdata::TTempRead::Missing;
       return;
     case platform::PathState::Unknown:
-    case platform::PathState::EarlierAnswer:  // an answer, no selection to answer
       state_ = TJGdata::TTempRead::Unreadable;
       return;
     case platform::PathState::File:
@@ -66,6 +66,12 @@ TJGdata::TTempRead TJGdata::TInternal::Read(TJGdata& d, const std::u16string& fn
   d.MojiCode = false;
   TTempRead read = TTempRead::NoMemory;
   const bool noMemory = RanOutOfMemory([&] {
+    // Without the code page whole, text would be read or written as '?':
+    // the file is left unread.
+    if (!platform::AnsiReady()) {
+      read = TTempRead::Unreadable;
+      return;
+    }
     TSelection selection(fn);
     read = selection.State();
     if (read != TTempRead::Read) return;

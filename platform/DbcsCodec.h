@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,5 +77,20 @@ class DbcsEncoder {
   static constexpr uint16_t kNone = 0xFFFF;  // no pair starts with 0xFF
   std::array<uint16_t, 65536> code_{};       // one byte below 0x100, else a pair
 };
+
+// Both directions of a code page, filled together.
+struct DbcsTables {
+  DbcsTables(const DbcsLayout& layout, const DecodeUnitFn& decodeUnit,
+             const EncodeUnitFn& encodeUnit)
+      : decoder(layout, decodeUnit), encoder(decoder, encodeUnit) {}
+  DbcsDecoder decoder;
+  DbcsEncoder encoder;
+};
+
+// The system's ANSI code page as tables, from the platform's converter
+// (platform/<os>/CodePage.cpp); asked only where that code page is not
+// UTF-8. Throws when they cannot be built: std::bad_alloc when memory runs
+// out, std::runtime_error when the converter cannot be opened.
+std::unique_ptr<DbcsTables> AnsiTables();
 
 }  // namespace platform

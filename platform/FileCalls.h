@@ -15,6 +15,18 @@
 
 namespace platform {
 
+// What a file call that answers its failures gives when an exception comes
+// on the way (memory that runs out while a name is made or a folder
+// listed): failed, as for any other failure of the call.
+template <class Result, class Call>
+Result FailedAs(Result failed, Call&& call) noexcept {
+  try {
+    return call();
+  } catch (const std::exception&) {
+    return failed;
+  }
+}
+
 // read(out) fills out with the whole file, or answers false. A read that
 // fails leaves out empty and its storage released; when memory runs out it
 // does so too and then throws std::bad_alloc, so that the caller can tell
@@ -38,48 +50,6 @@ bool ReadWhole(std::string& out, Read&& read) {
   }
   release();
   return false;
-}
-
-// Fills out with the whole file, or answers false and leaves it as it was:
-// size bytes (the file's length when opened) go straight into a block of
-// that size, and what follows (a file that grew) a piece at a time, the
-// block then taken anew. readSome(to, n) reads up to n bytes and answers
-// how many, 0 at the end, -1 on an error. Throws std::bad_alloc when memory
-// runs out.
-template <class ReadSome>
-bool ReadBlock(TFileBytes& out, std::size_t size, ReadSome&& readSome) {
-  try {
-    TFileBytes block(size);
-    std::size_t have = 0;
-    while (have < size) {
-      const auto got = readSome(block.data() + have, size - have);
-      if (got < 0) return false;
-      if (got == 0) break;
-      have += static_cast<std::size_t>(got);
-    }
-    block.SetUsed(have);
-    std::string tail;
-    char chunk[65536];
-    while (have == size) {
-      const auto got = readSome(chunk, sizeof chunk);
-      if (got < 0) return false;
-      if (got == 0) break;
-      tail.append(chunk, static_cast<std::size_t>(got));
-    }
-    if (!tail.empty()) {
-      TFileBytes whole(size + tail.size());
-      std::memcpy(whole.data(), block.data(), size);
-      std::memcpy(whole.data() + size, tail.data(), tail.size());
-      whole.SetUsed(size + tail.size());
-      block = std::move(whole);
-    }
-    out = std::move(block);
-    return true;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {  // a length error: no file that large can be held
-    throw std::bad_alloc();
-  }
 }
 
 // Puts the old content back over a write that failed after changing up to

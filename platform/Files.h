@@ -1,7 +1,9 @@
 // The file calls of the platform layer: what stands at a path, reading a
-// file, replacing it, deleting it. One implementation per platform
-// (platform/posix, platform/win32). No exception leaves them but
-// std::bad_alloc from reading a file too large for memory.
+// file, replacing it, deleting it. One implementation per platform: what
+// stands, reading and deleting in platform/<os>/Files.cpp, replacing in
+// platform/<os>/Replace.cpp beside the shared platform/Replace.h. No
+// exception leaves them but std::bad_alloc from reading a file too large for
+// memory, or from a path too long for it.
 #pragma once
 
 #include <cstddef>
@@ -12,26 +14,21 @@
 
 namespace platform {
 
-// What stands at a path (links followed). Only "not found" is Missing: any
-// other error (EIO, a share that drops for a moment, no right to look) is
-// Unknown, so that a selection that is there is never taken for none. Where
-// nothing stands but a run that was ended between the last two steps of its
-// write (WriteFileBytes) left its whole new file beside the path, that file
-// is put in place first.
+// What stands at a path (links followed); it only looks, and changes
+// nothing there nor beside it. Only "not found" is Missing: any other error
+// (EIO, a share that drops for a moment, no right to look) is Unknown, so
+// that a selection that is there is never taken for none.
 enum class PathState {
-  Missing,        // nothing of that name, or no such directory
-  File,           // a regular file
-  NotAFile,       // a directory, pipe or device
-  Unknown,        // the system could not tell
-  EarlierAnswer,  // a regular file that an earlier run's write had left
-                  // beside the path, put in place just now: no selection
+  Missing,   // nothing of that name, or no such directory
+  File,      // a regular file
+  NotAFile,  // a directory, pipe or device
+  Unknown,   // the system could not tell
 };
 PathState StatPath(const std::u16string& path);
 // A regular file (links followed) exists at path; false when memory ran out.
 inline bool FileExists(const std::u16string& path) {
   try {
-    const PathState state = StatPath(path);
-    return state == PathState::File || state == PathState::EarlierAnswer;
+    return StatPath(path) == PathState::File;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -42,34 +39,6 @@ inline bool FileExists(const std::u16string& path) {
 // memory.
 bool ReadFileBytes(const std::u16string& path, std::string& out,
                    std::size_t limit = static_cast<std::size_t>(-1));
-// A file's bytes in memory pages of their own, so that a reader can give
-// back the pages it is done with before the whole file is read through.
-class TFileBytes {
- public:
-  TFileBytes() = default;
-  TFileBytes(TFileBytes&& other) noexcept;
-  TFileBytes& operator=(TFileBytes&& other) noexcept;
-  ~TFileBytes();
-
-  std::string_view View() const { return {data_, size_}; }
-  // Gives back the whole pages before offset: their bytes are never read
-  // again.
-  void ReleaseBefore(std::size_t offset);
-
-  // A block for size bytes (of which size() is the part in use); throws
-  // std::bad_alloc.
-  explicit TFileBytes(std::size_t size);
-  char* data() { return data_; }
-  void SetUsed(std::size_t size) { size_ = size; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t room_ = 0;
-  std::size_t released_ = 0;
-};
-// Reads the whole file as ReadFileBytes does, into a block of its own.
-bool ReadFileBlock(const std::u16string& path, TFileBytes& out);
 // A regular file read from its first byte a piece at a time and held open
 // meanwhile: others may read it but not change it (POSIX has no such lock:
 // there it is only read). Close it before the file is replaced.
@@ -97,12 +66,17 @@ enum class WriteResult {
 // with the old file's permissions and attributes (on POSIX its extended
 // attributes and ACLs, and its owner when run as root). A link is followed,
 // and the file it leads to is replaced in its own folder. New files that
-// ended runs left beside it are removed. Only where the folder refuses a new
-// file or the move (no right to write it, read-only, a sticky folder and
-// another user's file) do the bytes go over the old ones in place, and on a
-// failure the old bytes are put back. A read-only file, and anything that is
-// no regular file, is not written. On POSIX a file size limit (ulimit -f, a
-// full quota) makes the write fail instead of ending the process.
+// ended runs left beside it are removed, never put in place. A move into
+// place that another program's open handle refuses (Windows) is tried again
+// for about a second, then over the open handle where Windows 10 allows it,
+// then given up with the file as it was; so is a move the folder refuses (a
+// sticky folder and another user's file). Only where the folder refuses the
+// new file itself (no right to write it, read-only) do the bytes go over the
+// old ones in place, and on a failure the old bytes are put back; a kill
+// during that write can leave a file that is part new, part old. A
+// read-only file, and anything that is no regular file, is not written. On
+// POSIX a file size limit (ulimit -f, a full quota) makes the write fail
+// instead of ending the process.
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes);
 // The same replace with the new bytes given in pieces as they are made, so
 // that they are never held whole. Ended before Commit, or after a failed

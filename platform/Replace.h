@@ -1,15 +1,21 @@
 // How a file is replaced by new bytes, decided once for both platforms. Each
 // platform gives a Folder: the folder of the file, reached through its own
-// calls (platform/posix/Platform.cpp, platform/win32/Platform.cpp).
+// calls (platform/posix/Replace.cpp, platform/win32/Replace.cpp).
 //
 // The bytes go into a new file beside the old one, under a name no other
 // write uses ("<name>.<16 hex digits>.part"), which the write holds while it
 // lives. Once whole and synced, with the old file's permissions, the file is
-// renamed "….new" and then put in the old one's place in one step. So a new
-// file of ours that no live write holds is a whole answer when its name ends
-// in ".new", a cut one when it ends in ".part". Only where the folder refuses
-// the new file, or refuses the move (a sticky folder and another user's
-// file), do the bytes go over the old ones in place.
+// renamed "….new" and then put in the old one's place in one step. A new
+// file of ours that no live write holds is a leftover, whole or cut, and the
+// next write removes it; none is ever put in place, since nothing tells an
+// answer left there from one that answers an older selection.
+//
+// Once the new file exists, the file is replaced whole or not at all. A move
+// that another program's open handle refuses (Windows, whatever that handle
+// shares) is tried again for about a second, then over the open file where
+// the system allows that, then given up: the old bytes stay. Only where the
+// folder refuses to make the new file at all do the bytes go over the old
+// ones in place, where a kill during the write leaves a mixed file.
 //
 // A Folder gives:
 //   Name                      a name in the folder (the platform's string)
@@ -18,20 +24,21 @@
 //   TargetName()              the file's name in the folder
 //   ForEachName(visit)        calls visit(name) for every name in the folder
 //   RemoveIfLeft(name)        removes a new file that no live write holds
-//   AdoptIfLeft(name)         moves such a file to the file's name, replacing
-//                             nothing; true when it did
 //   Create(name)              makes the new file, exclusively, and holds it
 //   Write(bytes), Flush()     into the new file, after what was written
-//   ReadBack(out)             what the new file holds (false on an error)
 //   TakeOver()                gives the new file the old one's owner,
 //                             permissions and attributes, as far as it may
 //   Move(name, replacing)     renames the new file
+//   Pause(time)               waits before a move is tried again
+//   MoveOverHeld()            (optional) moves the new file into place over
+//                             a file that others hold open
 //   Settle()                  after the move into place: made durable, let go
 //   Discard()                 removes the new file, under its name of the moment
-//   OpenTarget()              the old file for OverwriteInPlace (optional)
+//   OpenTarget()              the old file for OverwriteInPlace
 //   RemoveTarget()            deletes the old file
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +47,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/FileCalls.h"
@@ -53,6 +61,7 @@ enum class Step {
   Taken,    // the name is in use
   Refused,  // the folder allows no new entry there: no right to write it,
             // read-only or immutable, or a sticky folder and another user's file
+  Held,     // another program holds the file open, which may end in a moment
   Failed,   // anything else: no room, no inode, an error of the device
 };
 
@@ -75,6 +84,7 @@ class TFolderTarget {
 
   Target TargetState() const { return target_; }
   const Name& TargetName() const { return name_; }
+  static void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
  protected:
   TFolderTarget() = default;
@@ -139,13 +149,12 @@ Kind KindOf(const Name& target, const Name& name) {
   return Kind::NotOurs;
 }
 
-// The new files of ours in the folder, of the kinds asked for.
+// The new files of ours in the folder.
 template <class Folder>
-std::vector<typename Folder::Name> NewFiles(Folder& folder, bool wholeOnly) {
+std::vector<typename Folder::Name> NewFiles(Folder& folder) {
   std::vector<typename Folder::Name> found;
   folder.ForEachName([&](const typename Folder::Name& name) {
-    const Kind kind = KindOf(folder.TargetName(), name);
-    if (kind == Kind::Whole || (kind == Kind::Part && !wholeOnly)) found.push_back(name);
+    if (KindOf(folder.TargetName(), name) != Kind::NotOurs) found.push_back(name);
   });
   return found;
 }
@@ -168,15 +177,14 @@ WriteResult InPlace(Folder& folder, std::string_view bytes) {
 
 namespace replace {
 
-// Makes the new file, after removing what writes that no longer run left:
-// cut ones, and whole ones whose move never came (the file is there, so
-// they answer nothing now). Done, or what stood in the way (Refused where
-// the folder refuses the new file, Failed also for a file left alone); id
-// is the new file's.
+// Makes the new file, after removing what writes that no longer run left,
+// cut or whole. Done, or what stood in the way (Refused where the folder
+// refuses the new file, Failed also for a file left alone); id is the new
+// file's.
 template <class Folder>
 Step Begin(Folder& folder, uint64_t& id) {
   if (folder.TargetState() == Target::Untouchable) return Step::Failed;
-  for (const auto& left : NewFiles(folder, false)) folder.RemoveIfLeft(left);
+  for (const auto& left : NewFiles(folder)) folder.RemoveIfLeft(left);
   Step made = Step::Taken;
   for (int attempt = 0; attempt < kAttempts && made == Step::Taken; ++attempt) {
     id = RandomId();
@@ -185,29 +193,48 @@ Step Begin(Folder& folder, uint64_t& id) {
   return made == Step::Taken ? Step::Failed : made;
 }
 
-// Puts the new file, all written, in the file's place: synced, with the old
-// file's permissions, renamed whole and then into place. Done; Refused
-// where the folder refuses the move, the new file still there; else
-// Failed, the new file discarded.
+// The pauses between the tries of a move that another program's open handle
+// refuses, in milliseconds: about a second in all, for a virus scanner, an
+// indexer or a backup tool that looks at the file for a moment.
+inline constexpr std::array<int, 7> kHeldPausesMs = {10, 20, 40, 80, 160, 320, 370};
+
+// Moves the new file into the file's place, trying again while another
+// program holds the file, and then over its open handle where the folder
+// can do that. What the last try met.
 template <class Folder>
-Step Finish(Folder& folder, uint64_t id) {
-  if (!folder.Flush() || (folder.TargetState() == Target::File && !folder.TakeOver()) ||
-      folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) != Step::Done) {
-    folder.Discard();
-    return Step::Failed;
+Step MoveIntoPlace(Folder& folder) {
+  Step moved = folder.Move(folder.TargetName(), true);
+  for (const int pause : kHeldPausesMs) {
+    if (moved != Step::Held) return moved;
+    folder.Pause(std::chrono::milliseconds(pause));
+    moved = folder.Move(folder.TargetName(), true);
   }
-  const Step moved = folder.Move(folder.TargetName(), true);
-  if (moved == Step::Done) {
-    folder.Settle();
-  } else if (moved != Step::Refused) {
-    folder.Discard();
-    return Step::Failed;
+  if constexpr (requires { folder.MoveOverHeld(); }) {
+    if (moved == Step::Held) moved = folder.MoveOverHeld();
   }
   return moved;
 }
 
-// Where the folder refuses new files or moves, the bytes go over the old
-// file in place; where there is no file, nothing is written.
+// Puts the new file, all written, in the file's place: synced, with the old
+// file's permissions, renamed whole and then into place. False when it was
+// not put there, whatever stood in the way: the new file is then discarded
+// and the file keeps its old bytes. Never in place: a refused move is no
+// sign that the folder refuses new files, and the held file may be read
+// while it is written.
+template <class Folder>
+bool Finish(Folder& folder, uint64_t id) {
+  if (folder.Flush() && (folder.TargetState() != Target::File || folder.TakeOver()) &&
+      folder.Move(NewFileName(folder.TargetName(), id, kWhole), false) == Step::Done &&
+      MoveIntoPlace(folder) == Step::Done) {
+    folder.Settle();
+    return true;
+  }
+  folder.Discard();
+  return false;
+}
+
+// Where the folder refuses new files, the bytes go over the old file in
+// place; where there is no file, nothing is written.
 template <class Folder>
 WriteResult InPlaceIfFile(Folder& folder, std::string_view bytes) {
   return folder.TargetState() == Target::File ? InPlace(folder, bytes) : WriteResult::Untouched;
@@ -228,17 +255,7 @@ WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
     folder.Discard();
     return WriteResult::Untouched;
   }
-  switch (Finish(folder, id)) {
-    case Step::Done:
-      return WriteResult::Written;
-    case Step::Refused:
-      folder.Discard();
-      return InPlaceIfFile(folder, bytes);
-    case Step::Taken:
-    case Step::Failed:
-      break;
-  }
-  return WriteResult::Untouched;
+  return Finish(folder, id) ? WriteResult::Written : WriteResult::Untouched;
 }
 
 // The same replace with the new bytes given in pieces as they are made, so
@@ -246,7 +263,6 @@ WriteResult ReplaceFile(Folder& folder, std::string_view bytes) {
 // piece, Commit puts it in place. Where the folder refuses a new file
 // nothing is begun, and the caller gives the whole bytes to ReplaceFile.
 // Ended before Commit, or after a failure, it leaves the file as it was.
-// Folder also gives ReadBack(out): what the new file holds.
 template <class Folder>
 class TReplaceInPieces {
  public:
@@ -262,56 +278,29 @@ class TReplaceInPieces {
 
   bool Write(std::string_view piece) {
     if (begun_ && folder_.Write(piece)) return true;
-    Abandon();
+    if (begun_) folder_.Discard();
+    begun_ = false;
     return false;
   }
 
-  // Where the folder refuses the move into place, the bytes are read back
-  // to go over the old file in place, as ReplaceFile does.
   WriteResult Commit() {
     if (!begun_) return WriteResult::Untouched;
     begun_ = false;
-    switch (replace::Finish(folder_, id_)) {
-      case Step::Done:
-        return WriteResult::Written;
-      case Step::Refused:
-        return InPlaceFromNewFile();
-      case Step::Taken:
-      case Step::Failed:
-        break;
-    }
-    return WriteResult::Untouched;
+    return replace::Finish(folder_, id_) ? WriteResult::Written : WriteResult::Untouched;
   }
 
  private:
-  void Abandon() {
-    if (begun_) folder_.Discard();
-    begun_ = false;
-  }
-
-  WriteResult InPlaceFromNewFile() {
-    std::string bytes;
-    bool read = false;
-    try {
-      read = folder_.ReadBack(bytes);
-    } catch (const std::exception&) {  // no memory for the whole answer
-    }
-    folder_.Discard();
-    return read ? replace::InPlaceIfFile(folder_, bytes) : WriteResult::Untouched;
-  }
-
   Folder& folder_;
   uint64_t id_ = 0;
   bool begun_;
 };
 
-// TFileReplace for a platform's Folder, made from its argument; Quiet is
+// TFileReplace for a platform's Folder, made from the file's path; Quiet is
 // held meanwhile (what the platform needs around a write).
 template <class Folder, class Quiet>
 class TFolderReplace final : public TFileReplace {
  public:
-  template <class Arg>
-  explicit TFolderReplace(const Arg& arg) : folder_(arg), pieces_(folder_) {}
+  explicit TFolderReplace(const std::u16string& path) : folder_(path), pieces_(folder_) {}
   bool Begun() const { return pieces_.Begun(); }
   bool Write(std::string_view piece) override { return pieces_.Write(piece); }
   WriteResult Commit() override { return pieces_.Commit(); }
@@ -322,27 +311,25 @@ class TFolderReplace final : public TFileReplace {
   TReplaceInPieces<Folder> pieces_;
 };
 
-template <class Folder, class Quiet, class Arg>
-std::unique_ptr<TFileReplace> BeginReplace(const Arg& arg) {
-  try {
-    auto replace = std::make_unique<TFolderReplace<Folder, Quiet>>(arg);
-    if (replace->Begun()) return replace;
-  } catch (const std::exception&) {
-  }
-  return nullptr;
+// WriteFileBytes and BeginFileReplace of a platform, through its Folder.
+// Memory that runs out on the way (a name, a list of the folder) is a
+// failure like any other: the file keeps its old bytes.
+template <class Folder, class Quiet>
+WriteResult ReplaceFileAt(const std::u16string& path, std::string_view bytes) {
+  return FailedAs(WriteResult::Untouched, [&] {
+    [[maybe_unused]] const Quiet quiet;
+    Folder folder(path);
+    return ReplaceFile(folder, bytes);
+  });
 }
 
-// When nothing stands at the file's name but a write that no longer runs
-// left its whole new file beside it (it was ended between its last two
-// steps), that file takes the name, replacing nothing that came meanwhile.
-// True when it did.
-template <class Folder>
-bool PutLeftAnswerInPlace(Folder& folder) {
-  if (folder.TargetState() != Target::Missing) return false;
-  for (const auto& whole : replace::NewFiles(folder, true)) {
-    if (folder.AdoptIfLeft(whole)) return true;
-  }
-  return false;
+template <class Folder, class Quiet>
+std::unique_ptr<TFileReplace> BeginReplaceAt(const std::u16string& path) {
+  return FailedAs(std::unique_ptr<TFileReplace>(), [&]() -> std::unique_ptr<TFileReplace> {
+    auto replace = std::make_unique<TFolderReplace<Folder, Quiet>>(path);
+    if (!replace->Begun()) return nullptr;
+    return replace;
+  });
 }
 
 }  // namespace platform

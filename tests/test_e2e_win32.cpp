@@ -1,5 +1,5 @@
 // The Windows program as a host starts it: shown in any state, and with the
-// exchange file still held open by a writer.
+// exchange file still held open by a writer or by another program.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
+#include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/RunProgram_win32.h"
@@ -35,6 +39,12 @@ class Installed {
   int Run(std::optional<WORD> show) {
     return testsupport::RunProgramShown(home_.file("linecolor.exe"), {"2", "1"}, elsewhere_.path(),
                                         show);
+  }
+  // A run that may fail, its message closed as a user would.
+  int RunClosingFailure() {
+    bool told = false;
+    return testsupport::RunProgramClosingFailure(home_.file("linecolor.exe"), {"2", "1"},
+                                                 elsewhere_.path(), told);
   }
   std::string Temp() const { return home_.file("JWC_TEMP.TXT"); }
   std::string Dat() const { return home_.file("linecolor.dat"); }
@@ -82,6 +92,104 @@ TEST(WindowsProgram, ExchangeFileHeldByAWriterIsNotAnswered) {
   }
   EXPECT_EQ(ReadBytes(app.Temp()), before);
   EXPECT_EQ(ReadBytes(app.Dat()), kDefaultDat);
+}
+
+// Another program that holds a file open while it lives (hold_file.exe,
+// built beside this test), sharing everything ("all") or reading ("read").
+class Holder {
+ public:
+  Holder(const std::string& path, std::string_view share) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE childIn = nullptr, in = nullptr, out = nullptr, childOut = nullptr;
+    if (!::CreatePipe(&childIn, &in, &inherited, 0)) return;
+    platform::UniqueKernel childInput(childIn);
+    input_.reset(in);
+    if (!::CreatePipe(&out, &childOut, &inherited, 0)) return;
+    const platform::UniqueKernel output(out);
+    platform::UniqueKernel childOutput(childOut);
+    ::SetHandleInformation(in, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(out, HANDLE_FLAG_INHERIT, 0);
+    const std::u16string self = platform::ExecutablePath().value_or(u"");
+    std::u16string command = u"\"";
+    command += self.substr(0, self.find_last_of(u'\\') + 1);
+    command += u"hold_file.exe\" \"";
+    command += Utf8ToUtf16(path);
+    command += share == "all" ? u"\" all" : u"\" read";
+    std::wstring line(command.begin(), command.end());
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = childIn;
+    si.hStdOutput = childOut;
+    si.hStdError = childOut;
+    PROCESS_INFORMATION pi{};
+    const bool started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          nullptr, &si, &pi) != 0;
+    // Only the holder keeps its ends, so that its end is seen here.
+    childInput.reset();
+    childOutput.reset();
+    if (!started) return;
+    process_.reset(pi.hProcess);
+    const platform::UniqueKernel thread(pi.hThread);
+    char said[5] = {};
+    DWORD got = 0, all = 0;
+    while (all < sizeof said &&
+           ::ReadFile(out, said + all, static_cast<DWORD>(sizeof said - all), &got, nullptr) &&
+           got > 0) {
+      all += got;
+    }
+    holding_ = std::string_view(said, all) == "held\n";
+  }
+  // Its input ends: it lets the file go and ends.
+  ~Holder() {
+    input_.reset();
+    if (process_) ::WaitForSingleObject(process_.get(), 60 * 1000);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  bool Holding() const { return holding_; }
+
+ private:
+  platform::UniqueKernel input_;
+  platform::UniqueKernel process_;
+  bool holding_ = false;
+};
+
+// Which file a path names: the volume and the file's index there.
+std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::string& path) {
+  const std::u16string name = Utf8ToUtf16(path);
+  const platform::UniqueFile h(::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) return {};
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Another program holds the exchange file open while the answer is saved (a
+// virus scanner, an indexer, the host itself): Windows then refuses to move
+// a file over it, whatever it shares. The file ends with the host's bytes,
+// or with the whole answer in a file of its own (Windows 10 moves it over a
+// holder that shares deleting), never with the answer written into the held
+// file; and nothing is left beside it.
+TEST(WindowsProgram, AFileHeldByAnotherProgramIsReplacedWholeOrNotAtAll) {
+  for (const std::string_view share : {"all", "read"}) {
+    SCOPED_TRACE(share);
+    Installed app;
+    const std::string before = ReadBytes(app.Temp());
+    const auto identity = FileIdentity(app.Temp());
+    {
+      const Holder holder(app.Temp(), share);
+      ASSERT_TRUE(holder.Holding());
+      EXPECT_EQ(app.RunClosingFailure(), 0);
+    }
+    const std::string after = ReadBytes(app.Temp());
+    if (after != before) {
+      EXPECT_EQ(after, ReadBytes(Fixture("mode1.cp932.expected")));
+      EXPECT_NE(FileIdentity(app.Temp()), identity) << "the answer went into the held file";
+    }
+    EXPECT_EQ(testsupport::LeftBeside(app.Temp()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

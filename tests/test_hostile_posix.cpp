@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/ExchangeGen.h"
+#include "platform/CodePage.h"
 #include "tests/support/Bom.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Installed.h"
@@ -901,6 +904,79 @@ TEST(Limits, MemoryThatRunsOutLeavesTheSelection) {
   EXPECT_EQ(ReadBytes(rig.Dat()), kDefaultDat);
 }
 
+// A selection as a drawing has it, Japanese texts and font names among its
+// entities, in CP932 (bench/ExchangeGen.h).
+std::string GeneratedSelection(int64_t entities) {
+  return jwcgen::EncodeFile(jwcgen::GenerateText(1, entities), jwcgen::Encoding::Cp932);
+}
+
+// The same without its width lines ("lw"), a setting that never comes: once
+// the answer waited for the end of the read for it, when memory was
+// shortest.
+std::string WithoutWidthLines(const std::string& selection) {
+  std::string kept;
+  kept.reserve(selection.size());
+  for (std::size_t at = 0; at < selection.size();) {
+    const std::size_t eol = selection.find("\r\n", at);
+    const std::size_t end = eol == std::string::npos ? selection.size() : eol + 2;
+    if (selection.compare(at, 2, "lw") != 0) kept.append(selection, at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
+// Memory that runs out anywhere in a run, the code page's tables among what
+// it needs: address space limits from below the least a run needs (found
+// by halving) to just above it. Each run leaves the host's bytes or the
+// whole answer of a run without a limit, never text read or written as '?',
+// and nothing beside the file.
+TEST(Limits, EveryAddressSpaceLimitLeavesTheSelectionOrTheWholeAnswer) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer runtime reserves terabytes of address space";
+#endif
+  // Memory once ran short at the first Japanese text of a million entities
+  // without a width line, where a smaller file still had room.
+  const struct {
+    const char* name;
+    std::string selection;
+  } kCases[] = {
+      {"settings first", GeneratedSelection(200'000)},
+      {"no width line", WithoutWidthLines(GeneratedSelection(1'000'000))},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string& selection = c.selection;
+    Rig rig;
+    std::optional<std::string> answer;  // a run's without a limit
+    // Whether a run within limit (0: none) answered, checking what it left.
+    const auto answered = [&](unsigned long limit) {
+      WriteBytes(rig.Temp(), selection);
+      RunLimits limits;
+      limits.addressSpaceLimit = limit;
+      rig.Run(kAsRead, limits);
+      const std::string after = ReadBytes(rig.Temp());
+      EXPECT_TRUE(testsupport::LeftBeside(rig.Temp()).empty()) << (limit >> 10) << " KiB";
+      if (after == selection) return false;
+      if (!answer) answer = after;
+      EXPECT_TRUE(SameBytes(after, *answer)) << (limit >> 10) << " KiB";
+      return true;
+    };
+    ASSERT_TRUE(answered(0));
+    ASSERT_EQ(answer->find('?'), std::string::npos);
+    unsigned long none = 2ul << 20, least = 512ul << 20;
+    ASSERT_FALSE(answered(none));
+    ASSERT_TRUE(answered(least));
+    while (least - none > (64ul << 10)) {
+      const unsigned long mid = (none + least) / 2;
+      (answered(mid) ? least : none) = mid;
+    }
+    for (unsigned long limit = least - (192ul << 10); limit <= least + (256ul << 10);
+         limit += 64ul << 10) {
+      answered(limit);
+    }
+  }
+}
+
 // A file of 100 MB of bare CRs answers with 44 bytes: the room set aside
 // for the answer costs nothing for empty lines, so it fits where the file
 // and its text do.
@@ -961,7 +1037,8 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-// The file the check looks at; "TEMP" stands for JWC_TEMP.TXT's path.
+// The file a fault is injected at: "TEMP" stands for JWC_TEMP.TXT's path,
+// "CP932" for glibc's module of the code page.
 const FaultCase kFaultCases[] = {
     {"killed at the first write", {"-e", "inject=write,pwrite64:signal=KILL:when=1"}, true},
     {"disk full at the first write", {"-e", "inject=write,pwrite64:error=ENOSPC:when=1"}},
@@ -973,7 +1050,22 @@ const FaultCase kFaultCases[] = {
     {"existence check fails with ESTALE",
      {"-P", "TEMP", "-e", "trace=newfstatat,statx,stat", "-e",
       "inject=newfstatat,statx,stat:error=ESTALE:when=1"}},
+    // No text may be read or written as '?' for want of the converter.
+    {"the code page's module cannot be loaded",
+     {"-P", "CP932", "-e", "trace=openat,open", "-e", "inject=openat,open:error=ENOMEM"}},
 };
+
+// The file of glibc's module for CP932, as this process loaded it to build
+// its own tables; empty when it found none.
+std::string Cp932Module() {
+  if (!platform::AnsiReady()) return {};
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.ends_with("/CP932.so")) return line.substr(path);
+  }
+  return {};
+}
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 
@@ -982,10 +1074,15 @@ TEST_P(Faults, LeaveTheSelectionAsTheHostWroteIt) {
   const std::string strace = "/usr/bin/strace";
   if (!fs::exists(strace)) GTEST_SKIP() << "strace is not installed (scripts/setup)";
   Rig rig;
-  const std::string selection = Repeat(kSelection, 1000);
+  // A text in Japanese ("平面図") among the circles.
+  const std::string selection =
+      "ch 0 0 3 0 \"\x95\xBD\x96\xCA\x90\x7D\r\n" + Repeat(kSelection, 1000);
   WriteBytes(rig.Temp(), selection);
   std::vector<std::string> args = {"-f", "-o", "/dev/null"};
-  for (const std::string& a : c.strace) args.push_back(a == "TEMP" ? rig.Temp() : a);
+  for (const std::string& a : c.strace) {
+    if (a == "CP932" && Cp932Module().empty()) GTEST_SKIP() << "glibc loads no module for CP932";
+    args.push_back(a == "TEMP" ? rig.Temp() : a == "CP932" ? Cp932Module() : a);
+  }
   args.push_back("--");
 #if defined(__SANITIZE_ADDRESS__)
   // The leak check cannot run under ptrace; everything else can.

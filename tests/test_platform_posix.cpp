@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
@@ -176,7 +177,11 @@ TEST(Cp932, EveryReadCharacterIsWrittenBack) {
   EXPECT_GE(pairs, 6879 + 1880);
 }
 
-TEST(Cp932, AnsiIsNotUtf8) { EXPECT_FALSE(platform::AnsiIsUtf8()); }
+// glibc's CP932 stands for the code page; without it nothing is converted.
+TEST(Cp932, TablesAreBuiltFromIconv) {
+  EXPECT_FALSE(platform::AnsiIsUtf8());
+  EXPECT_TRUE(platform::AnsiReady());
+}
 
 // -------------------------------------------------------------------- Files
 
@@ -457,23 +462,21 @@ TEST(Files, AWriteLeavesAnotherWritesNewFile) {
   EXPECT_EQ(Entries(dir.path()), 1);
 }
 
-// Where nothing stands at the name but the whole new file of a run that was
-// ended before its last step, that file takes the name, and it is no
-// selection; one that a live write holds is left to that write.
-TEST(Files, AWholeNewFileLeftBesideANameTakesIt) {
+// A whole new file that an ended run left beside a missing file is never
+// put in its place: nothing tells it from an answer to an older selection.
+// Looking leaves both as they are; the next write removes it.
+TEST(Files, AnAnswerLeftBesideAMissingFileStaysOutOfPlace) {
   testsupport::TempDir dir;
   const std::u16string fn = dir.file16("a.txt");
-  const std::string whole = dir.file("a.txt.fedcba9876543210.new");
-  testsupport::WriteBytes(whole, "hd\r\n");
-  const int fd = ::open(whole.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  const std::string left = dir.file("a.txt.fedcba9876543210.new");
+  testsupport::WriteBytes(left, "hd\r\n");
   EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
-  ::close(fd);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hd\r\n");
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_FALSE(fs::exists(dir.file("a.txt")));
+  EXPECT_EQ(testsupport::ReadBytes(left), "hd\r\n");
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("a.txt")), "hq\r\n");
   EXPECT_EQ(Entries(dir.path()), 1);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // What stands at a path: only "not found" is missing.
@@ -554,6 +557,28 @@ TEST(Process, ParamStr) {
   EXPECT_EQ(platform::ParamStr(1), u"");
   platform::SetCommandLine(0, nullptr);
   EXPECT_EQ(platform::ParamStr(0), u"");
+}
+
+// A missing parameter and an empty one both read as ""; only the count
+// tells them apart.
+TEST(Process, ParamCountTellsMissingFromEmpty) {
+  const struct {
+    std::vector<std::string> argv;
+    int32_t count;
+  } rows[] = {
+      {{}, 0},
+      {{"/opt/linecolor"}, 0},
+      {{"/opt/linecolor", ""}, 1},
+      {{"/opt/linecolor", "5", "", ""}, 3},
+  };
+  for (const auto& r : rows) {
+    std::vector<std::string> copy = r.argv;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    platform::SetCommandLine(static_cast<int>(copy.size()), argv.data());
+    EXPECT_EQ(platform::ParamCount(), r.count) << r.argv.size() << " arguments";
+  }
 }
 
 TEST(Process, ExecutablePathIsThisProgram) {

@@ -5,16 +5,20 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <linecolor/platform/Platform.h>
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/win32/Handles.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/Support.h"
 
 namespace {
@@ -41,6 +45,7 @@ TEST(Win32Environment, AnsiCodePageIs932) {
   // of ANSI bytes with the native build would be meaningless.
   EXPECT_EQ(::GetACP(), 932u);
   EXPECT_FALSE(platform::AnsiIsUtf8());
+  EXPECT_TRUE(platform::AnsiReady());
 }
 
 // The exchange file is read with writers refused: a handle that writes makes
@@ -77,34 +82,57 @@ TEST(Win32Files, ReadSharesWithReadersOnly) {
   }
 }
 
-// Saving refuses a second writer, but not a reader that lets others write.
-TEST(Win32Files, WriteSharesWithReadersThatAllowIt) {
+// Which file a path names: the volume and the file's index there.
+std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::u16string& path) {
+  const platform::UniqueFile h(::CreateFileW(Wide(path), 0,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) return {};
+  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Saving refuses a second writer. Another handle on the file makes Windows
+// refuse the move into place, whatever it shares: the save is then given
+// up, or (Windows 10) made over a handle that shares deleting, but never
+// written into the held file.
+TEST(Win32Files, WriteNeverGoesIntoAHeldFile) {
   struct Row {
     const char* name;
     DWORD access;
     DWORD share;
-    platform::WriteResult written;
+    bool mayReplace;
   };
   const Row rows[] = {
       {"a reader sharing everything", GENERIC_READ,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kWritten},
-      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, kUntouched},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+      {"a reader refusing writers", GENERIC_READ, FILE_SHARE_READ, false},
       {"a writer sharing everything", GENERIC_WRITE,
-       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, kUntouched},
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false},
   };
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
+    const auto before = FileIdentity(fn);
+    platform::WriteResult written = kUntouched;
     {
       const platform::UniqueFile other = OpenOther(fn, r.access, r.share);
       ASSERT_TRUE(other.valid());
-      EXPECT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), r.written);
+      written = platform::WriteFileBytes(fn, "hq\r\n");
     }
     std::string read;
     ASSERT_TRUE(platform::ReadFileBytes(fn, read));
-    EXPECT_EQ(read, r.written == kWritten ? "hq\r\n" : "old\r\n");
+    if (written == kWritten) {
+      EXPECT_TRUE(r.mayReplace);
+      EXPECT_EQ(read, "hq\r\n");
+      EXPECT_NE(FileIdentity(fn), before) << "written into the held file";
+    } else {
+      EXPECT_EQ(written, kUntouched);
+      EXPECT_EQ(read, "old\r\n");
+    }
+    EXPECT_EQ(Entries(dir), 1);
   }
 }
 
@@ -210,24 +238,21 @@ TEST(Win32Files, AWriteLeavesAnotherWritesNewFile) {
   EXPECT_EQ(Entries(dir), 2);
 }
 
-// Where nothing stands at the name but the whole new file of a run that
-// was ended before its last step, that file takes the name, and it is no
-// selection; one that a live write holds is left to that write.
-TEST(Win32Files, AWholeNewFileLeftBesideANameTakesIt) {
+// A whole new file that an ended run left beside a missing file is never
+// put in its place: nothing tells it from an answer to an older selection.
+// Looking leaves both as they are; the next write removes it.
+TEST(Win32Files, AnAnswerLeftBesideAMissingFileStaysOutOfPlace) {
   TempDir dir;
   const std::u16string fn = dir.file16("JWC_TEMP.TXT");
-  const std::u16string whole = dir.file16("JWC_TEMP.TXT.fedcba9876543210.new");
-  testsupport::WriteBytes(dir.file("JWC_TEMP.TXT.fedcba9876543210.new"), "hd\r\n");
-  {
-    const platform::UniqueFile held(::CreateFileW(Wide(whole), GENERIC_READ, 0, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(held.valid());
-    EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
-  }
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::EarlierAnswer);
-  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hd\r\n");
+  const std::string left = dir.file("JWC_TEMP.TXT.fedcba9876543210.new");
+  testsupport::WriteBytes(left, "hd\r\n");
+  EXPECT_EQ(platform::StatPath(fn), platform::PathState::Missing);
+  EXPECT_FALSE(platform::FileExists(fn));
+  EXPECT_EQ(::GetFileAttributesW(Wide(fn)), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(testsupport::ReadBytes(left), "hd\r\n");
+  ASSERT_EQ(platform::WriteFileBytes(fn, "hq\r\n"), kWritten);
+  EXPECT_EQ(testsupport::ReadBytes(dir.file("JWC_TEMP.TXT")), "hq\r\n");
   EXPECT_EQ(Entries(dir), 1);
-  EXPECT_EQ(platform::StatPath(fn), platform::PathState::File);
 }
 
 // Only "not found" is missing.
@@ -296,6 +321,33 @@ TEST(Win32Process, ParamStrOutOfRangeIsEmpty) {
   EXPECT_EQ(platform::ParamStr(argc), u"");
   EXPECT_EQ(platform::ParamStr(argc + 5), u"");
   EXPECT_EQ(platform::ParamStr(-1), u"");
+}
+
+// This program started again with parameters answers ParamCount as its
+// exit code; the filter that makes it run this test alone is a parameter
+// too. An empty parameter counts, a missing one does not.
+TEST(Win32Process, ParamCountTellsMissingFromEmpty) {
+  constexpr wchar_t kChild[] = L"LINECOLOR_PARAM_COUNT_CHILD";
+  if (::GetEnvironmentVariableW(kChild, nullptr, 0) != 0) std::exit(platform::ParamCount());
+  const struct {
+    std::vector<std::string> after;  // the parameters after the filter
+    int count;
+  } rows[] = {
+      {{}, 1},
+      {{""}, 2},
+      {{"", ""}, 3},
+      {{"2 1", "", "x"}, 4},
+  };
+  const std::string self = testsupport::ToUtf8(platform::ExecutablePath().value_or(u""));
+  ASSERT_FALSE(self.empty());
+  TempDir work;
+  ASSERT_TRUE(::SetEnvironmentVariableW(kChild, L"1"));
+  for (const auto& r : rows) {
+    std::vector<std::string> args = {"--gtest_filter=Win32Process.ParamCountTellsMissingFromEmpty"};
+    args.insert(args.end(), r.after.begin(), r.after.end());
+    EXPECT_EQ(testsupport::RunProgram(self, args, work.path()), r.count) << r.after.size();
+  }
+  ::SetEnvironmentVariableW(kChild, nullptr);
 }
 
 // The asynchronous key state: down while held, up once released.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -105,11 +107,14 @@ struct MemoryFolder {
   using Name = std::string;
   Target target = Target::File;
   std::optional<std::string> file = kOld;
-  std::vector<Step> creates;  // the answers of Create in turn, then Done
-  Step finalMove = Step::Done;
-  int failFlush = 0;  // of the file written in place
+  std::vector<Step> creates;     // the answers of Create in turn, then Done
+  std::vector<Step> intoPlace;   // the answers of the moves into place in turn, then Done
+  Step overHeld = Step::Failed;  // the move over a file that others hold open
+  int failFlush = 0;             // of the file written in place
   int failSetSize = 0;
   std::vector<Name> made;
+  std::size_t movesIntoPlace = 0;
+  std::chrono::milliseconds paused{0};
   bool discarded = false;
   std::string written;
 
@@ -121,7 +126,6 @@ struct MemoryFolder {
   template <class Visit>
   void ForEachName(Visit&&) const {}
   bool RemoveIfLeft(const Name&) { return false; }
-  bool AdoptIfLeft(const Name&) { return false; }
   Step Create(const Name& name) {
     made.push_back(name);
     return made.size() <= creates.size() ? creates[made.size() - 1] : Step::Done;
@@ -132,18 +136,20 @@ struct MemoryFolder {
     written += b;
     return ++writes != failWrite;
   }
-  bool ReadBack(std::string& out) const {
-    out = written;
-    return true;
-  }
   bool Flush() const { return true; }
   bool TakeOver() const { return true; }
   Step Move(const Name& to, bool replacing) {
     if (!replacing) return Step::Done;
     EXPECT_EQ(to, TargetName());
-    if (finalMove == Step::Done) file = written;
-    return finalMove;
+    const std::size_t k = movesIntoPlace++;
+    return Placed(k < intoPlace.size() ? intoPlace[k] : Step::Done);
   }
+  Step MoveOverHeld() { return Placed(overHeld); }
+  Step Placed(Step step) {
+    if (step == Step::Done) file = written;
+    return step;
+  }
+  void Pause(std::chrono::milliseconds time) { paused += time; }
   void Settle() {}
   void Discard() {
     discarded = true;
@@ -194,9 +200,27 @@ std::vector<DecisionCase> DecisionCases() {
          f.creates = {Step::Refused};
        }),
        WriteResult::Untouched, std::nullopt},
-      {"the folder refuses the move: in place",
-       folder([](auto& f) { f.finalMove = Step::Refused; }), WriteResult::Written, kLong, true},
-      {"the move fails", folder([](auto& f) { f.finalMove = Step::Failed; }),
+      // Never in place once the new file exists: the old bytes stay.
+      {"the folder refuses the move: given up",
+       folder([](auto& f) { f.intoPlace = {Step::Refused}; }), WriteResult::Untouched, kOld, true},
+      {"the move fails", folder([](auto& f) { f.intoPlace = {Step::Failed}; }),
+       WriteResult::Untouched, kOld, true},
+      // Another program holds the file open: tried again for a while.
+      {"held for a moment", folder([](auto& f) {
+         f.intoPlace = {Step::Held, Step::Held};
+       }),
+       WriteResult::Written, kLong},
+      {"held throughout, moved over the open file", folder([](auto& f) {
+         f.intoPlace.assign(100, Step::Held);
+         f.overHeld = Step::Done;
+       }),
+       WriteResult::Written, kLong},
+      {"held throughout: given up", folder([](auto& f) { f.intoPlace.assign(100, Step::Held); }),
+       WriteResult::Untouched, kOld, true},
+      {"held, then refused: given up at once", folder([](auto& f) {
+         f.intoPlace = {Step::Held, Step::Refused};
+         f.overHeld = Step::Done;
+       }),
        WriteResult::Untouched, kOld, true},
       {"in place, put back", folder([](auto& f) {
          f.creates = {Step::Refused};
@@ -213,12 +237,15 @@ std::vector<DecisionCase> DecisionCases() {
   };
 }
 
-TEST(ReplaceFile, InPlaceOnlyWhereTheFolderRefuses) {
+// A move held by another program waits about a second at most, whatever
+// the folder answers.
+TEST(ReplaceFile, InPlaceOnlyWhereTheFolderRefusesTheNewFile) {
   for (DecisionCase& c : DecisionCases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(platform::ReplaceFile(c.folder, kLong), c.result);
     EXPECT_EQ(c.folder.file, c.after);
     EXPECT_EQ(c.folder.discarded, c.discarded);
+    EXPECT_LE(c.folder.paused, std::chrono::seconds(1));
   }
 }
 

@@ -336,18 +336,20 @@ TEST(Save, KilledAtEveryStepLeavesTheSelectionOrTheWholeAnswer) {
   }
 }
 
-// A run that was ended between the last two steps of a save where there was
-// no file yet leaves its whole answer beside an empty name. The next run
-// puts that answer in place, and answers nothing itself: it was no
-// selection.
-TEST(Save, AWholeAnswerLeftBesideAMissingFileIsPutInPlace) {
+// A whole answer that an ended run left beside a missing file is never put
+// in its place, however it came there: the next run answers as with no
+// file at all and removes it.
+TEST(Save, AWholeAnswerLeftBesideAMissingFileStaysOutOfPlace) {
+  TempDir empty;
+  const Home none(empty.path(), false);
+  ASSERT_EQ(none.Run().exitCode, 0);
+  const std::string answerToNone = ReadBytes(none.Temp());
   PlainHome plain;
   const Home& home = plain.home;
   fs::remove(home.Temp());
-  const std::string& answer = AnswerTo(kArgs);
-  WriteBytes(home.Temp() + ".0123456789abcdef.new", answer);
+  WriteBytes(home.Temp() + ".0123456789abcdef.new", AnswerTo(kArgs));
   EXPECT_EQ(home.Run().exitCode, 0);
-  EXPECT_EQ(Holds(home.Temp()), answer);
+  EXPECT_TRUE(OneOf(Holds(home.Temp()), {answerToNone}));
   ExpectNothingLeft(home);
 }
 
@@ -551,7 +553,8 @@ const FolderCase kFolderCases[] = {
      Stage::ReadOnly,
      {"-e", "inject=fdatasync:error=EIO:when=1"},
      After::Selection},
-    {"sticky folder, another user's file: in place", Stage::StickyOthers, {}, After::InPlace},
+    // The folder takes the new file but refuses the move: never in place.
+    {"sticky folder, another user's file: not saved", Stage::StickyOthers, {}, After::Selection},
 };
 
 // A small tmpfs mounted for the test's lifetime.

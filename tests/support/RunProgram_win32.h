@@ -1,5 +1,6 @@
 // Starting the built program on Windows the way a host may: with a show
-// command in its start-up information (a host may start it minimised).
+// command in its start-up information (a host may start it minimised), or
+// as a user who closes the message of a failure.
 #pragma once
 
 #include <windows.h>
@@ -13,5 +14,12 @@ namespace testsupport {
 // As RunProgram; show, when given, is passed with STARTF_USESHOWWINDOW.
 int RunProgramShown(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workDir, std::optional<WORD> show);
+
+// As RunProgram, for a run that may fail: the program then says why in a
+// message box and keeps its window open until the user closes it. Both are
+// closed as a user would (OK, then the window's close box); told says
+// whether a message came.
+int RunProgramClosingFailure(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& workDir, bool& told);
 
 }  // namespace testsupport

@@ -1,10 +1,12 @@
 // What an author's program needs of the operating system: where the program
 // is, and its command line. One implementation per platform
-// (platform/posix, platform/win32), chosen by the build. Only
+// (platform/posix/Process.cpp, platform/win32/Process.cpp), chosen by the
+// build. Only
 // ProgramDirectory may throw: std::bad_alloc when memory runs out.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +35,11 @@ inline std::optional<std::u16string> ProgramDirectory(
 // The entry hands the raw command line over once (POSIX: argv as UTF-8;
 // Windows reads its own command line and ignores these).
 void SetCommandLine(int argc, char** argv);
-// Parameter n (1-based) as text; empty when there are fewer than n.
+// Parameter n (1-based) as text; empty when there are fewer than n, and
+// ParamStr(0) is the program as it was started.
 std::u16string ParamStr(int n);
+// How many parameters the program was given, the program itself not
+// counted: an empty parameter ("") counts, a missing one does not.
+int32_t ParamCount();
 
 }  // namespace platform

@@ -1,106 +1,34 @@
-// POSIX side of the platform layer: paths and argv are UTF-8, and CP932
-// through glibc iconv stands for the ANSI code page.
-#include <linecolor/platform/Platform.h>
-
+// POSIX side of the replace (platform/Replace.h): the folder of the file
+// reached through a descriptor of its own, new files held by a lock while
+// their write lives, and the owner, permissions, extended attributes and
+// ACLs taken over from the old file.
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
-#include "fields/Utf.h"
-#include "platform/CodePage.h"
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Keyboard.h"
-#include "platform/LargePages.h"
-#include "platform/Pages.h"
 #include "platform/Replace.h"
-#include "platform/posix/Cp932.h"
+#include "platform/posix/Native.h"
 
 namespace platform {
 
 namespace {
-
-std::vector<std::string>& Arguments() {
-  static std::vector<std::string> arguments;
-  return arguments;
-}
-
-// The OS form of a path, the bytes its text stands for (utf::NameToText);
-// false when the path cannot name a file (a NUL inside would silently name
-// another one).
-bool ToNativePath(const std::u16string& path, std::string& native) {
-  if (path.empty() || path.find(char16_t{0}) != std::u16string::npos) return false;
-  native = utf::TextToName(path);
-  return true;
-}
-
-// Closes the descriptor when the scope ends, unless released.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now and reports whether the close succeeded (a write may fail
-  // only at close, on network file systems or with a full disk).
-  bool close() {
-    const int fd = std::exchange(fd_, -1);
-    return fd >= 0 && ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-// Reads up to size bytes into to; the count read, or -1 on an error.
-ssize_t ReadSome(int fd, char* to, std::size_t size) {
-  std::size_t have = 0;
-  while (have < size) {
-    const ssize_t got = ::read(fd, to + have, size - have);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    have += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(have);
-}
-
-bool IsRegular(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // A write beyond the file size limit raises SIGXFSZ, which would end the
 // process with the file cut in the middle of a line. Ignored meanwhile, the
@@ -239,7 +167,7 @@ Step StepAfter(int result) {
 // every name in it is short and the file is found again after a rename.
 class Folder : public TFolderTarget<std::string> {
  public:
-  explicit Folder(const std::string& native) { Examine(native); }
+  explicit Folder(const std::u16string& path) { Examine(path); }
   ~Folder() { Discard(); }
 
   template <class Visit>
@@ -257,13 +185,6 @@ class Folder : public TFolderTarget<std::string> {
   bool RemoveIfLeft(const Name& name) const {
     const FileDescriptor left = HoldLeft(name);
     return left.valid() && ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
-  }
-
-  bool AdoptIfLeft(const Name& name) const {
-    const FileDescriptor left = HoldLeft(name);
-    if (!left.valid() || !MoveToFreeName(name)) return false;
-    SyncFolder();
-    return true;
   }
 
   Step Create(const Name& name) {
@@ -290,10 +211,6 @@ class Folder : public TFolderTarget<std::string> {
     return whole;
   }
 
-  bool ReadBack(std::string& out) const {
-    out.assign(static_cast<std::size_t>(written_), '\0');
-    return ReadAt(file_.get(), 0, out.data(), out.size());
-  }
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
 
   // Root keeps the owner, so that the host's user may still change the file;
@@ -312,6 +229,7 @@ class Folder : public TFolderTarget<std::string> {
            CopyExtendedAttributes(old.get(), file_.get());
   }
 
+  // POSIX moves over a file that others hold open: never Held here.
   Step Move(const Name& to, bool replacing) {
     const Step step = StepAfter(::renameat(dir_.get(), fileName_.c_str(), dir_.get(), to.c_str()));
     if (step == Step::Done) fileName_ = replacing ? Name() : to;  // once in place, no longer ours
@@ -339,11 +257,13 @@ class Folder : public TFolderTarget<std::string> {
   void RemoveTarget() const { ::unlinkat(dir_.get(), name_.c_str(), 0); }
 
  private:
-  // Finds the folder and the name of the file that native leads to, and
+  // Finds the folder and the name of the file that path leads to, and
   // what stands there: only a regular file that this process may write is
   // written, since a named pipe would wait for a reader and a device swallow
   // the bytes.
-  void Examine(const std::string& native) {
+  void Examine(const std::u16string& path) {
+    std::string native;
+    if (!ToNativePath(path, native)) return;
     struct stat st {};
     std::string file = native;
     if (::lstat(native.c_str(), &st) != 0) {
@@ -396,17 +316,6 @@ class Folder : public TFolderTarget<std::string> {
     return fd;
   }
 
-  // Moves name to the file's name only while nothing stands there: a file
-  // the host writes meanwhile wins.
-  bool MoveToFreeName(const Name& name) const {
-    if (::renameat2(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), RENAME_NOREPLACE) == 0) {
-      return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return false;  // a file system without it
-    return ::linkat(dir_.get(), name.c_str(), dir_.get(), name_.c_str(), 0) == 0 &&
-           ::unlinkat(dir_.get(), name.c_str(), 0) == 0;
-  }
-
   void SyncFolder() const { ::fsync(dir_.get()); }
 
   FileDescriptor dir_;
@@ -417,168 +326,12 @@ class Folder : public TFolderTarget<std::string> {
 
 }  // namespace
 
-std::u16string_view PathDelimiters() { return u"/"; }
-
-std::optional<std::u16string> ExecutablePath() {
-  try {
-    std::string buffer(256, '\0');
-    for (;;) {
-      const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-      if (n <= 0) return std::nullopt;
-      if (static_cast<std::size_t>(n) < buffer.size()) {
-        buffer.resize(static_cast<std::size_t>(n));
-        return utf::NameToText(buffer);
-      }
-      buffer.resize(buffer.size() * 2);  // may have been cut: try larger
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-void SetCommandLine(int argc, char** argv) {
-  try {
-    std::vector<std::string> arguments;
-    for (int k = 0; k < argc && argv != nullptr && argv[k] != nullptr; ++k) {
-      arguments.emplace_back(argv[k]);
-    }
-    Arguments() = std::move(arguments);
-  } catch (const std::exception&) {
-    Arguments().clear();
-  }
-}
-
-std::u16string ParamStr(int n) {
-  try {
-    const std::vector<std::string>& arguments = Arguments();
-    if (n < 0 || static_cast<std::size_t>(n) >= arguments.size()) return {};
-    return Utf8ToUtf16(arguments[static_cast<std::size_t>(n)]);
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-PathState StatPath(const std::u16string& path) {
-  std::string native;
-  if (!ToNativePath(path, native)) return PathState::Missing;
-  struct stat st {};
-  if (::stat(native.c_str(), &st) == 0) {
-    return S_ISREG(st.st_mode) ? PathState::File : PathState::NotAFile;
-  }
-  if (errno == ENOTDIR) return PathState::Missing;
-  if (errno != ENOENT) return PathState::Unknown;
-  Folder folder(native);
-  return PutLeftAnswerInPlace(folder) ? PathState::EarlierAnswer : PathState::Missing;
-}
-
-// Only the whole large pages inside the block are advised; a page fault per
-// 4 KB is much of the time of filling a big block on a virtual machine.
-void AdviseLargePages(void* data, std::size_t size) {
-  constexpr std::size_t kLarge = std::size_t{2} << 20;
-  if (data == nullptr || size < 2 * kLarge) return;
-  const auto first = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-  const auto last = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
-  std::string native;
-  if (!ToNativePath(path, native)) return false;
-  const FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat st {};
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return ReadBlock(out, static_cast<std::size_t>(st.st_size),
-                   [&](char* to, std::size_t n) { return ReadSome(fd.get(), to, n); });
-}
-
-namespace {
-
-class TPosixReader final : public TFileReader {
- public:
-  explicit TPosixReader(FileDescriptor fd) : fd_(std::move(fd)) {}
-  std::ptrdiff_t Read(char* to, std::size_t size) override { return ReadSome(fd_.get(), to, size); }
-  bool Rewind() override { return ::lseek(fd_.get(), 0, SEEK_SET) == 0; }
-
- private:
-  FileDescriptor fd_;
-};
-
-}  // namespace
-
-std::unique_ptr<TFileReader> OpenFileReader(const std::u16string& path) {
-  std::string native;
-  if (!ToNativePath(path, native)) return nullptr;
-  // Without O_NONBLOCK a named pipe would wait here for a writer.
-  FileDescriptor fd(::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid() || !IsRegular(fd.get())) return nullptr;
-  return std::make_unique<TPosixReader>(std::move(fd));
-}
-
-std::size_t PageSize() {
-  static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return size;
-}
-
-char* TakePages(std::size_t size) {
-  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return p == MAP_FAILED ? nullptr : static_cast<char*>(p);
-}
-
-void FreePages(char* data, std::size_t size) { ::munmap(data, size); }
-
-void ReleasePages(char* data, std::size_t size) { ::madvise(data, size, MADV_DONTNEED); }
-
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
-  try {
-    std::string native;
-    if (!ToNativePath(path, native)) return WriteResult::Untouched;
-    const FileSizeSignalIgnored quiet;
-    Folder folder(native);
-    return ReplaceFile(folder, bytes);
-  } catch (const std::exception&) {
-    return WriteResult::Untouched;
-  }
+  return ReplaceFileAt<Folder, FileSizeSignalIgnored>(path, bytes);
 }
 
 std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
-  std::string native;
-  if (!ToNativePath(path, native)) return nullptr;
-  return BeginReplace<Folder, FileSizeSignalIgnored>(native);
+  return BeginReplaceAt<Folder, FileSizeSignalIgnored>(path);
 }
-
-bool RemoveFile(const std::u16string& path) {
-  try {
-    std::string native;
-    if (!ToNativePath(path, native)) return false;
-    // A link is removed itself, as Windows does, but not one that leads to a
-    // directory: that is no file to delete.
-    struct stat st {};
-    if (::stat(native.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return false;
-      // Nor a file this process may not write: Windows refuses to delete a
-      // read-only file.
-      if (::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0) return false;
-    }
-    return ::unlink(native.c_str()) == 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-std::u16string DecodeAnsi(std::string_view bytes) { return Cp932Decode(bytes); }
-
-char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out) {
-  return Cp932DecodeInto(bytes, out);
-}
-
-std::string EncodeAnsi(std::u16string_view text) { return Cp932Encode(text); }
-
-char* EncodeAnsiExactInto(std::u16string_view text, char* out) {
-  return Cp932EncodeExactInto(text, out);
-}
-
-bool AnsiIsUtf8() { return false; }
-
-bool EscapeDown() { return false; }
 
 }  // namespace platform

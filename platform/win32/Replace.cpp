@@ -1,17 +1,13 @@
-// Windows side of the platform layer: wide Win32 calls, the ANSI code page
-// through MultiByteToWideChar/WideCharToMultiByte with CP_ACP, read into the
-// shared tables so that invalid bytes and unmappable characters come out as
-// on POSIX.
-#include <linecolor/platform/Platform.h>
-
+// Windows side of the replace (platform/Replace.h): the folder of the file
+// by the full path of the file a path leads to, new files held unshared
+// while their write lives, renamed by handle, and the old file's hidden,
+// system and archive attributes taken over.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,54 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "fields/Utf.h"
-#include "platform/CodePage.h"
-#include "platform/DbcsCodec.h"
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Keyboard.h"
-#include "platform/LargePages.h"
-#include "platform/Pages.h"
 #include "platform/Replace.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/Native.h"
 
 namespace platform {
 
 namespace {
-
-const wchar_t* Wide(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
-
-std::u16string FromWide(const wchar_t* s, size_t n) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s), n);
-}
-
-// A path Win32 can be given; a NUL inside would silently name another file.
-bool UsablePath(const std::u16string& path) {
-  return !path.empty() && path.find(char16_t{0}) == std::u16string::npos;
-}
-
-// Names such as NUL or CON.TXT stand for devices in every directory; the
-// full path of such a name is \\.\NUL.
-bool NamesADevice(const std::u16string& path) {
-  wchar_t full[16];
-  const DWORD n = ::GetFullPathNameW(Wide(path), 16, full, nullptr);
-  return n > 4 && n < 16 && std::wstring_view(full, 4) == L"\\\\.\\" &&
-         path.compare(0, 4, u"\\\\.\\") != 0;
-}
-
-// Only a file on disk holds what was written to it; a device (NUL, CON)
-// would swallow the bytes or wait for input.
-bool OnDisk(const UniqueFile& h) { return h.valid() && ::GetFileType(h.get()) == FILE_TYPE_DISK; }
-
-// Whether the file behind a reparse point (a link) is a regular file.
-bool LinkTargetIsFile(const std::u16string& path) {
-  const UniqueFile h(::CreateFileW(Wide(path), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  return OnDisk(h) && ::GetFileInformationByHandle(h.get(), &info) != 0 &&
-         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 OVERLAPPED At(uint64_t offset) {
   OVERLAPPED at{};
@@ -126,10 +83,6 @@ struct InPlaceFile {
   bool Flush() const { return ::FlushFileBuffers(file.get()) != 0; }
 };
 
-bool NotFound(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // The attributes a new file takes over from the one it replaces.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -148,18 +101,52 @@ Step StepAfter(DWORD error) {
   }
 }
 
-// Renames the open file h to the full path to, in one step; replacing
-// decides whether a file there is replaced.
-bool RenameByHandle(HANDLE h, const std::u16string& to, bool replacing) {
+// What a move into place met: a file that another program holds open is
+// not replaced, even when it shares reading, writing and deleting ("access
+// denied"), nor when it does not share deleting (a sharing violation).
+Step MoveIntoPlaceAfter(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return Step::Held;
+    default:
+      return StepAfter(error);
+  }
+}
+
+// How a file at the new name fares.
+enum class Rename {
+  Keep,         // it stays, and the rename fails
+  Replace,      // it is replaced, unless another program holds it open
+  ReplaceOpen,  // it is replaced even so, where that program shares deleting
+};
+
+// FileRenameInfoEx and its flags, spelled out for headers that predate
+// Windows 10 1607; an older system refuses the class, and the rename fails.
+constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+constexpr DWORD kRenameReplaceIfExists = 0x1;
+constexpr DWORD kRenamePosixSemantics = 0x2;
+// Their flags share the place of ReplaceIfExists, before the handle.
+static_assert(offsetof(FILE_RENAME_INFO, RootDirectory) >= sizeof(DWORD));
+
+// Renames the open file h to the full path to, in one step.
+bool RenameByHandle(HANDLE h, const std::u16string& to, Rename how) {
   const size_t nameBytes = to.size() * sizeof(wchar_t);
   std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = replacing ? TRUE : FALSE;
+  FILE_INFO_BY_HANDLE_CLASS kind = FileRenameInfo;
+  if (how == Rename::ReplaceOpen) {
+    const DWORD flags = kRenameReplaceIfExists | kRenamePosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    kind = kFileRenameInfoEx;
+  } else {
+    info->ReplaceIfExists = how == Rename::Replace ? TRUE : FALSE;
+  }
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(nameBytes);
   std::memcpy(info->FileName, to.data(), nameBytes);
-  return ::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) !=
-         0;
+  return ::SetFileInformationByHandle(h, kind, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
 // Marks the open file h to be deleted once it is closed.
@@ -216,11 +203,6 @@ class Folder : public TFolderTarget<std::u16string> {
     return left.valid() && DeleteOnClose(left.get());
   }
 
-  bool AdoptIfLeft(const Name& name) const {
-    const UniqueFile left = HoldLeft(name);
-    return left.valid() && RenameByHandle(left.get(), Full(name_), false);
-  }
-
   // Held while this write lives: it shares the file with nobody.
   Step Create(const Name& name) {
     UniqueFile h(::CreateFileW(Wide(Full(name)), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
@@ -249,10 +231,6 @@ class Folder : public TFolderTarget<std::u16string> {
     return whole;
   }
 
-  bool ReadBack(std::string& out) const {
-    out.assign(static_cast<size_t>(written_), '\0');
-    return ReadAt(file_.get(), 0, out.data(), out.size());
-  }
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
 
   bool TakeOver() const {
@@ -263,8 +241,22 @@ class Folder : public TFolderTarget<std::u16string> {
   }
 
   Step Move(const Name& to, bool replacing) {
-    if (!RenameByHandle(file_.get(), Full(to), replacing)) return StepAfter(::GetLastError());
+    if (!RenameByHandle(file_.get(), Full(to), replacing ? Rename::Replace : Rename::Keep)) {
+      const DWORD error = ::GetLastError();
+      return replacing ? MoveIntoPlaceAfter(error) : StepAfter(error);
+    }
     fileName_ = replacing ? Name() : to;  // once in place, no longer ours
+    return Step::Done;
+  }
+
+  // With POSIX semantics (Windows 10 1607 and later, NTFS) the file is
+  // replaced although others hold it open, where they share deleting:
+  // they keep the old file, and whoever opens the name next gets the new.
+  Step MoveOverHeld() {
+    if (!RenameByHandle(file_.get(), Full(name_), Rename::ReplaceOpen)) {
+      return MoveIntoPlaceAfter(::GetLastError());
+    }
+    fileName_.clear();
     return Step::Done;
   }
 
@@ -353,215 +345,17 @@ class Folder : public TFolderTarget<std::u16string> {
   uint64_t written_ = 0;  // bytes given to it
 };
 
-// --- the ANSI code page ---
-
-std::optional<char16_t> DecodeUnit(std::string_view unit) {
-  wchar_t out[2];
-  const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, unit.data(),
-                                      static_cast<int>(unit.size()), out, 2);
-  if (n != 1) return std::nullopt;
-  return static_cast<char16_t>(out[0]);
-}
-
-std::optional<std::string> EncodeUnit(char16_t c) {
-  const wchar_t in = static_cast<wchar_t>(c);
-  char out[8];
-  BOOL usedDefault = FALSE;
-  const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &in, 1, out, sizeof out,
-                                      nullptr, &usedDefault);
-  if (n <= 0 || usedDefault) return std::nullopt;
-  return std::string(out, static_cast<size_t>(n));
-}
-
-// 932 takes the layout that POSIX uses too; another DBCS code page takes its
-// lead bytes from the system, a single-byte one has none.
-DbcsLayout AnsiLayout() {
-  if (::GetACP() == 932) return DbcsLayout::Cp932();
-  CPINFO info{};
-  if (!::GetCPInfo(CP_ACP, &info)) return DbcsLayout::FromLeadRanges(nullptr, 0);
-  return DbcsLayout::FromLeadRanges(info.LeadByte, MAX_LEADBYTES / 2);
-}
-
-const DbcsDecoder& AnsiDecoder() {
-  static const auto decoder = std::make_unique<DbcsDecoder>(AnsiLayout(), DecodeUnit);
-  return *decoder;
-}
-
-const DbcsEncoder& AnsiEncoder() {
-  static const auto encoder = std::make_unique<DbcsEncoder>(AnsiDecoder(), EncodeUnit);
-  return *encoder;
-}
+// Windows needs nothing held around a write.
+struct NoGuard {};
 
 }  // namespace
-
-std::u16string_view PathDelimiters() {
-  // GetModuleFileNameW gives '\\'; '/' and a drive's ':' end a part too.
-  return u"\\/:";
-}
-
-std::optional<std::u16string> ExecutablePath() {
-  try {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-      const DWORD n =
-          ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-      if (n == 0) return std::nullopt;
-      if (n < buffer.size()) return FromWide(buffer.data(), n);
-      buffer.resize(buffer.size() * 2);  // cut short: try a larger buffer
-    }
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-void SetCommandLine(int, char**) {}
-
-std::u16string ParamStr(int n) {
-  try {
-    int argc = 0;
-    const UniqueLocal<LPWSTR*> argv(::CommandLineToArgvW(::GetCommandLineW(), &argc));
-    if (!argv || n < 0 || n >= argc) return {};
-    const wchar_t* arg = argv.get()[n];
-    return FromWide(arg, wcslen(arg));
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
-PathState StatPath(const std::u16string& path) {
-  if (!UsablePath(path)) return PathState::Missing;
-  const DWORD attr = ::GetFileAttributesW(Wide(path));
-  if (attr == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) {
-      Folder folder(path);
-      if (PutLeftAnswerInPlace(folder)) return PathState::EarlierAnswer;
-    }
-    return NotFound(error) ? PathState::Missing : PathState::Unknown;
-  }
-  const bool file = (attr & FILE_ATTRIBUTE_REPARSE_POINT)
-                        ? LinkTargetIsFile(path)
-                        : (attr & FILE_ATTRIBUTE_DIRECTORY) == 0 && !NamesADevice(path);
-  return file ? PathState::File : PathState::NotAFile;
-}
-
-bool ReadFileBlock(const std::u16string& path, TFileBytes& out) {
-  if (!UsablePath(path)) return false;
-  // Others may read the file meanwhile, but not change it.
-  const UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  LARGE_INTEGER size{};
-  if (!OnDisk(h) || !::GetFileSizeEx(h.get(), &size)) return false;
-  return ReadBlock(out, static_cast<size_t>(size.QuadPart), [&](char* to, size_t n) -> int64_t {
-    DWORD got = 0;
-    const DWORD step = static_cast<DWORD>(std::min<size_t>(n, 0x40000000u));
-    return ::ReadFile(h.get(), to, step, &got, nullptr) ? int64_t{got} : -1;
-  });
-}
-
-namespace {
-
-class TWin32Reader final : public TFileReader {
- public:
-  explicit TWin32Reader(UniqueFile h) : h_(std::move(h)) {}
-  std::ptrdiff_t Read(char* to, size_t size) override {
-    size_t have = 0;
-    while (have < size) {
-      const DWORD step = static_cast<DWORD>(std::min<size_t>(size - have, 0x40000000u));
-      DWORD got = 0;
-      if (!::ReadFile(h_.get(), to + have, step, &got, nullptr)) return -1;
-      if (got == 0) break;
-      have += got;
-    }
-    return static_cast<std::ptrdiff_t>(have);
-  }
-  bool Rewind() override {
-    LARGE_INTEGER zero{};
-    return ::SetFilePointerEx(h_.get(), zero, nullptr, FILE_BEGIN) != 0;
-  }
-
- private:
-  UniqueFile h_;
-};
-
-}  // namespace
-
-std::unique_ptr<TFileReader> OpenFileReader(const std::u16string& path) {
-  if (!UsablePath(path)) return nullptr;
-  // Others may read the file meanwhile, but not change it.
-  UniqueFile h(::CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!OnDisk(h)) return nullptr;
-  return std::make_unique<TWin32Reader>(std::move(h));
-}
-
-size_t PageSize() {
-  static const size_t size = [] {
-    SYSTEM_INFO info{};
-    ::GetSystemInfo(&info);
-    return static_cast<size_t>(info.dwPageSize);
-  }();
-  return size;
-}
-
-char* TakePages(size_t size) {
-  return static_cast<char*>(
-      ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-}
-
-void FreePages(char* data, size_t) { ::VirtualFree(data, 0, MEM_RELEASE); }
-
-void ReleasePages(char* data, size_t size) { ::VirtualFree(data, size, MEM_DECOMMIT); }
 
 WriteResult WriteFileBytes(const std::u16string& path, std::string_view bytes) {
-  try {
-    Folder folder(path);
-    return ReplaceFile(folder, bytes);
-  } catch (const std::exception&) {
-    return WriteResult::Untouched;
-  }
+  return ReplaceFileAt<Folder, NoGuard>(path, bytes);
 }
 
 std::unique_ptr<TFileReplace> BeginFileReplace(const std::u16string& path) {
-  struct Nothing {};
-  return BeginReplace<Folder, Nothing>(path);
+  return BeginReplaceAt<Folder, NoGuard>(path);
 }
-
-bool RemoveFile(const std::u16string& path) {
-  try {
-    return UsablePath(path) && ::DeleteFileW(Wide(path)) != 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-std::u16string DecodeAnsi(std::string_view bytes) {
-  std::u16string out(bytes.size(), u'\0');  // at most one unit per byte
-  out.resize(static_cast<size_t>(DecodeAnsiInto(bytes, out.data()) - out.data()));
-  return out;
-}
-
-char16_t* DecodeAnsiInto(std::string_view bytes, char16_t* out) {
-  if (AnsiIsUtf8()) return utf::DecodeUtf8<utf::Lone::Replace>(out, bytes);
-  return AnsiDecoder().DecodeInto(bytes, out);
-}
-
-std::string EncodeAnsi(std::u16string_view text) {
-  if (AnsiIsUtf8()) return Utf16ToUtf8(text);
-  return AnsiEncoder().Encode(text);
-}
-
-char* EncodeAnsiExactInto(std::u16string_view text, char* out) {
-  if (!AnsiIsUtf8()) return AnsiEncoder().EncodeExactInto(text, out);
-  bool lone = false;  // a lone surrogate would come back as U+FFFD
-  char* end = utf::EncodeUtf8<utf::Lone::Replace>(out, text, &lone);
-  return lone ? nullptr : end;
-}
-
-bool AnsiIsUtf8() { return ::GetACP() == CP_UTF8; }
-
-void AdviseLargePages(void*, size_t) {}
-
-bool EscapeDown() { return (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
 }  // namespace platform
