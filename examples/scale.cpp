@@ -18,7 +18,10 @@
 //   spacing multiplied; a text of a numbered type 1..10 takes its size from
 //   the host's table of text types, which an answer cannot change, so it
 //   becomes a text of directly given size: the type's sizes multiplied, the
-//   type's colour. A dimension's value is a text and goes the same way;
+//   type's colour. A dimension's value is a text and goes the same way; a
+//   value that gave the measured length (a number equal to the length of
+//   its line) is left blank, so that the answer gives the new length, while
+//   any other value is the user's own words and stays;
 // - a mark's symbol scale is multiplied (a scale of 0 is written as 1,
 //   which is what is multiplied then);
 // - angles, an arc's flatness, line types and widths stay: a factor above
@@ -37,6 +40,7 @@
 // - no exchange file: the opening alone, as for a selection without
 //   entities: nothing was selected, nothing changes;
 // - otherwise the answer: every entity, scaled.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -54,6 +58,7 @@ struct TScale {
   const TJGdata& drawing;  // the text types the host wrote
 
   void Size(TJwwEntText& t) const {
+    if (factor == 1) return;  // its type gives the size it keeps
     if (1 <= t.cn && t.cn <= 10) {
       // The type's sizes and colour, now the text's own.
       drawing.SetTextType(t, t.cn);
@@ -64,14 +69,23 @@ struct TScale {
     t.md *= factor;
   }
 
+  // Blank when it gave the line's measured length: written back, a blank
+  // value reads as the measured length of the scaled line.
+  static void Remeasure(TJwwEntDim& d) {
+    const std::optional<double> value = linecolor::StrToFloatStrict(d.txt.st);
+    const double length = std::hypot(d.lin.x2 - d.lin.x1, d.lin.y2 - d.lin.y1);
+    if (value && std::abs(*value - length) <= 1e-9 * std::max(1.0, length)) d.txt.st.clear();
+  }
+
   template <class Rec>
   void operator()(Rec& r) const {
-    ForEachPoint(r, [&](double& x, double& y, TPointRole role) {
-      if (role != TPointRole::Point) return;  // a direction keeps its way
+    if constexpr (requires { r.txt; }) Remeasure(r);
+    linecolor::ForEachPoint(r, [&](double& x, double& y, linecolor::TPointRole role) {
+      if (role != linecolor::TPointRole::Point) return;  // a direction keeps its way
       x = cx + factor * (x - cx);
       y = cy + factor * (y - cy);
     });
-    ForEachRadius(r, [&](double& radius) { radius *= factor; });
+    linecolor::ForEachRadius(r, [&](double& radius) { radius *= factor; });
     if constexpr (requires { r.txt; }) Size(r.txt);  // a dimension's value
     if constexpr (requires { r.st; }) Size(r);
     if constexpr (requires { r.bai; }) r.bai = (std::abs(r.bai) <= 1e-10 ? 1.0 : r.bai) * factor;
@@ -87,9 +101,11 @@ int main(int argc, char** argv) {
   // empty one.
   const int32_t given = platform::ParamCount();
   if (given != 1 && given != 3) return 0;
-  const std::optional<double> factor = StrToFloatStrict(platform::ParamStr(1));
-  const std::optional<double> cx = given == 3 ? StrToFloatStrict(platform::ParamStr(2)) : 0.0;
-  const std::optional<double> cy = given == 3 ? StrToFloatStrict(platform::ParamStr(3)) : 0.0;
+  const std::optional<double> factor = linecolor::StrToFloatStrict(platform::ParamStr(1));
+  const std::optional<double> cx =
+      given == 3 ? linecolor::StrToFloatStrict(platform::ParamStr(2)) : 0.0;
+  const std::optional<double> cy =
+      given == 3 ? linecolor::StrToFloatStrict(platform::ParamStr(3)) : 0.0;
   if (!factor || !cx || !cy || !(*factor > 0)) return 0;
 
   const std::optional<std::u16string> dir = platform::ProgramDirectory();
