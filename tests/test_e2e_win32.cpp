@@ -40,9 +40,9 @@ class Installed {
     return testsupport::RunProgramShown(home_.file("linecolor.exe"), {"2", "1"}, elsewhere_.path(),
                                         show);
   }
-  // A run that may fail, its message closed as a user would.
-  int RunClosingFailure() {
-    bool told = false;
+  // A run that may fail, its message closed as a user would; told says
+  // whether it showed one.
+  int RunClosingFailure(bool& told) {
     return testsupport::RunProgramClosingFailure(home_.file("linecolor.exe"), {"2", "1"},
                                                  elsewhere_.path(), told);
   }
@@ -76,8 +76,8 @@ TEST(WindowsProgram, AnswersWhateverTheShowCommand) {
 }
 
 // A host still writing the exchange file: the program cannot read it, so it
-// must not answer (that would replace the selection with nothing); the file
-// stays as it is and the position is saved.
+// must not answer (that would replace the selection with nothing); the user
+// is told, the file stays as it is and the position is saved.
 TEST(WindowsProgram, ExchangeFileHeldByAWriterIsNotAnswered) {
   Installed app;
   const std::string before = ReadBytes(app.Temp());
@@ -88,7 +88,9 @@ TEST(WindowsProgram, ExchangeFileHeldByAWriterIsNotAnswered) {
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(writer.valid());
-    EXPECT_EQ(app.Run(std::nullopt), 0);
+    bool told = false;
+    EXPECT_EQ(app.RunClosingFailure(told), 0);
+    EXPECT_TRUE(told);
   }
   EXPECT_EQ(ReadBytes(app.Temp()), before);
   EXPECT_EQ(ReadBytes(app.Dat()), kDefaultDat);
@@ -171,23 +173,26 @@ std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::string& path) {
 // a file over it, whatever it shares. The file ends with the host's bytes,
 // or with the whole answer in a file of its own (Windows 10 moves it over a
 // holder that shares deleting), never with the answer written into the held
-// file; and nothing is left beside it.
+// file; and nothing is left beside it. Where it was not saved, the user is
+// told.
 TEST(WindowsProgram, AFileHeldByAnotherProgramIsReplacedWholeOrNotAtAll) {
   for (const std::string_view share : {"all", "read"}) {
     SCOPED_TRACE(share);
     Installed app;
     const std::string before = ReadBytes(app.Temp());
     const auto identity = FileIdentity(app.Temp());
+    bool told = false;
     {
       const Holder holder(app.Temp(), share);
       ASSERT_TRUE(holder.Holding());
-      EXPECT_EQ(app.RunClosingFailure(), 0);
+      EXPECT_EQ(app.RunClosingFailure(told), 0);
     }
     const std::string after = ReadBytes(app.Temp());
     if (after != before) {
       EXPECT_EQ(after, ReadBytes(Fixture("mode1.cp932.expected")));
       EXPECT_NE(FileIdentity(app.Temp()), identity) << "the answer went into the held file";
     }
+    EXPECT_EQ(told, after == before) << "told, or saved";
     EXPECT_EQ(testsupport::LeftBeside(app.Temp()), std::vector<std::string>{});
   }
 }

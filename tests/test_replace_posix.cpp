@@ -7,7 +7,8 @@
 //
 // The same cases run the Windows program under wine where wine lets them be
 // staged: the Windows build's CTest runs this program with LINECOLOR_WINE
-// (wine) and LINECOLOR_WINE_PROGRAM (linecolor.exe) set. strace reaches only
+// (wine), LINECOLOR_WINE_PROGRAM (linecolor.exe) and LINECOLOR_WINE_CLOSER
+// (close_failure.exe, which closes a failure message) set. strace reaches only
 // what the wine process does itself; wineserver makes and moves the files,
 // so under wine a kill lands between two of its requests.
 #include <gtest/gtest.h>
@@ -62,19 +63,24 @@ struct Program {
   std::string name;                   // its name there
   std::vector<std::string> launcher;  // what starts it
   bool underWine = false;
+  std::string closer;  // under wine, what closes a failure it tells, in runs not traced
 };
 
 const Program& TheProgram() {
   static const Program program = [] {
     const char* wine = std::getenv("LINECOLOR_WINE");
     const char* exe = std::getenv("LINECOLOR_WINE_PROGRAM");
-    if (wine == nullptr || exe == nullptr) {
-      return Program{std::string(PROGRAM_DIR) + "/linecolor", "linecolor", {}, false};
+    const char* closer = std::getenv("LINECOLOR_WINE_CLOSER");
+    if (wine == nullptr || exe == nullptr || closer == nullptr) {
+      return Program{std::string(PROGRAM_DIR) + "/linecolor", "linecolor", {}, false, {}};
     }
     utsname machine{};
     uname(&machine);
-    // Wine runs without address space randomisation (cmake/wine-run.sh).
-    return Program{exe, "linecolor.exe", {"/usr/bin/setarch", machine.machine, "-R", wine}, true};
+    // Wine runs without address space randomisation (cmake/wine-run.sh). A
+    // failure the program tells stays on the screen until a user closes
+    // it: the closer does, as a user would.
+    return Program{
+        exe, "linecolor.exe", {"/usr/bin/setarch", machine.machine, "-R", wine}, true, closer};
   }();
   return program;
 }
@@ -108,8 +114,11 @@ class Home {
   std::string Temp() const { return dir_ + "/JWC_TEMP.TXT"; }
   std::string Dat() const { return dir_ + "/linecolor.dat"; }
 
+  // A run left alone: under wine through the closer, so that a failure
+  // told does not wait for a user.
   RunResult Run(const std::vector<std::string>& args = kArgs, RunLimits limits = {}) const {
-    return testsupport::RunProgramWatched(Command().front(), Rest(Command(), args), work_.path(),
+    const std::vector<std::string> command = Command(true);
+    return testsupport::RunProgramWatched(command.front(), Rest(command, args), work_.path(),
                                           limits);
   }
   // Under strace, which logs to log and does what options say.
@@ -140,8 +149,9 @@ class Home {
   }
 
  private:
-  std::vector<std::string> Command() const {
+  std::vector<std::string> Command(bool closing = false) const {
     std::vector<std::string> command = TheProgram().launcher;
+    if (closing && !TheProgram().closer.empty()) command.push_back(TheProgram().closer);
     command.push_back(Program());
     return command;
   }
