@@ -14,7 +14,7 @@
 
 #include <linecolor/exchange/JwwGaibu.h>
 #include "bench/Timing.h"
-#include "fields/Utf.h"
+#include "platform/Utf.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include <linecolor/exchange/JwwGaibu.h>
-#include "platform/Files.h"
+#include "platform/Replace.h"
 
 namespace linecolor {
 

@@ -9,9 +9,9 @@
 
 #include "exchange/MemLinesInternal.h"
 #include "fields/TextCodec.h"
-#include "fields/Utf.h"
 #include "platform/CodePage.h"
 #include "platform/LargePages.h"
+#include "platform/Utf.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fields/Utf.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fields/Utf.h"  // Utf8ToUtf16, Utf16ToUtf8
+#include "platform/Utf.h"  // Utf8ToUtf16, Utf16ToUtf8
 
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 

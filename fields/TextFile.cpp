@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "fields/TextCodec.h"
-#include "fields/Utf.h"
 #include "platform/Files.h"
+#include "platform/Replace.h"
+#include "platform/Utf.h"
 
 namespace linecolor {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fields/Utf.h"
+#include "platform/Utf.h"
 
 int32_t StrLength(std::u16string_view s) { return static_cast<int32_t>(s.size()); }
 

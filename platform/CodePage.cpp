@@ -7,8 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "fields/Utf.h"
 #include "platform/DbcsCodec.h"
+#include "platform/Utf.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 // Header-only and standard-library-only: the platform layer shares the one
 // definition of a surrogate without depending on the rest of fields/.
-#include "fields/Utf.h"
+#include "platform/Utf.h"
 
 namespace platform {
 

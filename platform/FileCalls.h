@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Files.h"
+#include "platform/Replace.h"
 
 namespace platform {
 

@@ -18,10 +18,11 @@
 
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
-#include "fields/Utf.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
+#include "platform/Replace.h"
+#include "platform/Utf.h"
 #include "tests/support/Folders_posix.h"
 #include "tests/support/Support.h"
 

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Keyboard.h"
+#include "platform/Replace.h"
 #include "platform/win32/Handles.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/Support.h"

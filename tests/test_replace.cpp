@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/FileCalls.h"
-#include "platform/Replace.h"
+#include "platform/ReplaceSteps.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fields/TextCodec.h"
-#include "fields/Utf.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 #include "tests/support/Support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "fields/Utf.h"
+#include "platform/Utf.h"
 
 namespace platform {
 

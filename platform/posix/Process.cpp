@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "fields/Utf.h"
 #include "platform/Keyboard.h"
+#include "platform/Utf.h"
 
 namespace platform {
 

@@ -23,7 +23,7 @@
 
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Replace.h"
+#include "platform/ReplaceSteps.h"
 #include "platform/posix/Native.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 
 #include "platform/FileCalls.h"
 #include "platform/Files.h"
-#include "platform/Replace.h"
+#include "platform/ReplaceSteps.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/Native.h"
 

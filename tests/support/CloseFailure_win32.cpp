@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fields/Utf.h"
+#include "platform/Utf.h"
 #include "tests/support/RunProgram_win32.h"
 
 namespace {

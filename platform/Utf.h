@@ -1,7 +1,7 @@
 // Code points, surrogates and the UTF-8 byte form: the one place that knows
 // them. Every conversion between UTF-16 text and UTF-8 bytes, and every test
 // for a surrogate, is built from what is here. It needs nothing but the
-// standard library, so the platform layer may use it as well.
+// standard library: the ground that every other floor stands on.
 #pragma once
 
 #include <cstddef>
