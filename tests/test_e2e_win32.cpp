@@ -14,6 +14,7 @@
 #include <linecolor/platform/Platform.h>
 #include "fields/TextCodec.h"
 #include "platform/win32/Handles.h"
+#include "tests/support/FileIdentity_win32.h"
 #include "tests/support/RunProgram_win32.h"
 #include "tests/support/Support.h"
 
@@ -157,17 +158,6 @@ class Holder {
   bool holding_ = false;
 };
 
-// Which file a path names: the volume and the file's index there.
-std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::string& path) {
-  const std::u16string name = Utf8ToUtf16(path);
-  const platform::UniqueFile h(::CreateFileW(reinterpret_cast<const wchar_t*>(name.c_str()), 0,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             nullptr, OPEN_EXISTING, 0, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) return {};
-  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // Another program holds the exchange file open while the answer is saved (a
 // virus scanner, an indexer, the host itself): Windows then refuses to move
 // a file over it, whatever it shares. The file ends with the host's bytes,
@@ -180,7 +170,7 @@ TEST(WindowsProgram, AFileHeldByAnotherProgramIsReplacedWholeOrNotAtAll) {
     SCOPED_TRACE(share);
     Installed app;
     const std::string before = ReadBytes(app.Temp());
-    const auto identity = FileIdentity(app.Temp());
+    const auto identity = testsupport::FileIdentity(Utf8ToUtf16(app.Temp()));
     bool told = false;
     {
       const Holder holder(app.Temp(), share);
@@ -190,7 +180,8 @@ TEST(WindowsProgram, AFileHeldByAnotherProgramIsReplacedWholeOrNotAtAll) {
     const std::string after = ReadBytes(app.Temp());
     if (after != before) {
       EXPECT_EQ(after, ReadBytes(Fixture("mode1.cp932.expected")));
-      EXPECT_NE(FileIdentity(app.Temp()), identity) << "the answer went into the held file";
+      EXPECT_NE(testsupport::FileIdentity(Utf8ToUtf16(app.Temp())), identity)
+          << "the answer went into the held file";
     }
     EXPECT_EQ(told, after == before) << "told, or saved";
     EXPECT_EQ(testsupport::LeftBeside(app.Temp()), std::vector<std::string>{});

@@ -19,6 +19,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Replace.h"
 #include "platform/win32/Handles.h"
+#include "tests/support/FileIdentity_win32.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/Support.h"
 
@@ -83,16 +84,6 @@ TEST(Win32Files, ReadSharesWithReadersOnly) {
   }
 }
 
-// Which file a path names: the volume and the file's index there.
-std::tuple<DWORD, DWORD, DWORD> FileIdentity(const std::u16string& path) {
-  const platform::UniqueFile h(::CreateFileW(Wide(path), 0,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             nullptr, OPEN_EXISTING, 0, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!h.valid() || !::GetFileInformationByHandle(h.get(), &info)) return {};
-  return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
 // Saving refuses a second writer. Another handle on the file makes Windows
 // refuse the move into place, whatever it shares: the save is then given
 // up, or (Windows 10) made over a handle that shares deleting, but never
@@ -116,7 +107,7 @@ TEST(Win32Files, WriteNeverGoesIntoAHeldFile) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_EQ(platform::WriteFileBytes(fn, "old\r\n"), kWritten);
-    const auto before = FileIdentity(fn);
+    const auto before = testsupport::FileIdentity(fn);
     platform::WriteResult written = kUntouched;
     {
       const platform::UniqueFile other = OpenOther(fn, r.access, r.share);
@@ -128,7 +119,7 @@ TEST(Win32Files, WriteNeverGoesIntoAHeldFile) {
     if (written == kWritten) {
       EXPECT_TRUE(r.mayReplace);
       EXPECT_EQ(read, "hq\r\n");
-      EXPECT_NE(FileIdentity(fn), before) << "written into the held file";
+      EXPECT_NE(testsupport::FileIdentity(fn), before) << "written into the held file";
     } else {
       EXPECT_EQ(written, kUntouched);
       EXPECT_EQ(read, "old\r\n");
