@@ -74,8 +74,10 @@ enum class Target {
 };
 
 // What the Folder of each platform holds alike: the file's name in the
-// folder and what stands at it, found when the folder is examined.
-template <class NameT>
+// folder and what stands at it, found when the folder is examined; and the
+// new file of the write, its handle (File), its name of the moment and the
+// bytes given to it.
+template <class NameT, class File>
 class TFolderTarget {
  public:
   using Name = NameT;
@@ -91,8 +93,32 @@ class TFolderTarget {
   TFolderTarget() = default;
   ~TFolderTarget() = default;
 
+  // file, just made under name, is the new file from now on.
+  Step Took(File file, const Name& name) {
+    file_ = std::move(file);
+    fileName_ = name;
+    written_ = 0;
+    return Step::Done;
+  }
+  // The bytes after those written, by the system's writeAt(handle, offset,
+  // bytes), which answers how many it wrote.
+  template <class WriteAt>
+  bool WriteNext(std::string_view bytes, WriteAt&& writeAt) {
+    const bool whole = writeAt(file_.get(), written_, bytes) == bytes.size();
+    written_ += bytes.size();
+    return whole;
+  }
+  // The new file is no longer this write's.
+  void Forget() {
+    fileName_.clear();
+    file_.close();
+  }
+
   Name name_;
   Target target_ = Target::Untouchable;
+  File file_;             // the new file of this write
+  Name fileName_;         // its name of the moment; empty once in place
+  uint64_t written_ = 0;  // bytes given to it
 };
 
 namespace replace {

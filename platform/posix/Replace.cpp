@@ -165,7 +165,7 @@ Step StepAfter(int result) {
 
 // The folder of a file, reached through a descriptor of its own, so that
 // every name in it is short and the file is found again after a rename.
-class Folder : public TFolderTarget<std::string> {
+class Folder : public TFolderTarget<std::string, FileDescriptor> {
  public:
   explicit Folder(const std::u16string& path) { Examine(path); }
   ~Folder() { Discard(); }
@@ -199,16 +199,12 @@ class Folder : public TFolderTarget<std::string> {
     while (::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     if (!NameLeadsTo(name, fd.get())) return Step::Taken;
-    file_ = std::move(fd);
-    fileName_ = name;
-    written_ = 0;
-    return Step::Done;
+    return Took(std::move(fd), name);
   }
 
   bool Write(std::string_view bytes) {
-    const bool whole = WriteAt(file_.get(), written_, bytes) == bytes.size();
-    written_ += bytes.size();
-    return whole;
+    return WriteNext(bytes,
+                     [](auto h, uint64_t at, std::string_view b) { return WriteAt(h, at, b); });
   }
 
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
@@ -244,8 +240,7 @@ class Folder : public TFolderTarget<std::string> {
 
   void Discard() {
     if (!fileName_.empty()) ::unlinkat(dir_.get(), fileName_.c_str(), 0);
-    fileName_.clear();
-    file_.close();
+    Forget();
   }
 
   std::optional<InPlaceFile> OpenTarget() const {
@@ -319,9 +314,6 @@ class Folder : public TFolderTarget<std::string> {
   void SyncFolder() const { ::fsync(dir_.get()); }
 
   FileDescriptor dir_;
-  FileDescriptor file_;   // the new file of this write
-  Name fileName_;         // its name of the moment; empty once in place
-  uint64_t written_ = 0;  // bytes given to it
 };
 
 }  // namespace

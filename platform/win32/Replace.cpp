@@ -180,7 +180,7 @@ std::optional<std::u16string> FullPath(const std::u16string& path) {
 }
 
 // The folder of a file, by the full path of the file that the path leads to.
-class Folder : public TFolderTarget<std::u16string> {
+class Folder : public TFolderTarget<std::u16string, UniqueFile> {
  public:
   explicit Folder(const std::u16string& path) { Examine(path); }
   ~Folder() { Discard(); }
@@ -219,16 +219,12 @@ class Folder : public TFolderTarget<std::u16string> {
       return StepAfter(error);
     }
     if (!OnDisk(h)) return Step::Failed;
-    file_ = std::move(h);
-    fileName_ = name;
-    written_ = 0;
-    return Step::Done;
+    return Took(std::move(h), name);
   }
 
   bool Write(std::string_view bytes) {
-    const bool whole = WriteAt(file_.get(), written_, bytes) == bytes.size();
-    written_ += bytes.size();
-    return whole;
+    return WriteNext(bytes,
+                     [](auto h, uint64_t at, std::string_view b) { return WriteAt(h, at, b); });
   }
 
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
@@ -267,8 +263,7 @@ class Folder : public TFolderTarget<std::u16string> {
 
   void Discard() {
     if (!fileName_.empty() && file_.valid()) DeleteOnClose(file_.get());
-    fileName_.clear();
-    file_.close();
+    Forget();
   }
 
   std::optional<InPlaceFile> OpenTarget() const {
@@ -340,9 +335,6 @@ class Folder : public TFolderTarget<std::u16string> {
 
   std::u16string dir_;    // with its final separator
   DWORD attributes_ = 0;  // of the old file
-  UniqueFile file_;       // the new file of this write
-  Name fileName_;         // its name of the moment; empty once in place
-  uint64_t written_ = 0;  // bytes given to it
 };
 
 // Windows needs nothing held around a write.
