@@ -21,6 +21,11 @@
 #include "tests/support/FailingAlloc.h"
 #include "tests/support/Support.h"
 
+// The form's start-up sequence on its own, without the close it ends with.
+struct TForm1Probe {
+  static void StartUp(TForm1& f) { f.StartUp(); }
+};
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -430,11 +435,9 @@ TEST(FormOnWindow, ButtonsOnAnOpenWindow) {
     FormRun run({u"5", u"1"});
     const std::string input = "ci 0 0 5\r\n";
     WriteBytes(run.File("JWC_TEMP.TXT"), input);
-    run.Form().AppPath = testsupport::FromUtf8(run.File(""));
-    run.Form().DatFile = testsupport::FromUtf8(run.File("linecolor.dat"));
-    run.Form().JG = std::make_unique<TJGdata>();
-    run.Form().JG->OpenTempFile(testsupport::FromUtf8(run.File("JWC_TEMP.TXT")));
-    run.Form().JG->S_Init();
+    // The start-up sequence without the close that ends it: the answer
+    // waits beside the selection for a button.
+    TForm1Probe::StartUp(run.Form());
     ::ShowWindow(run.Window().Handle(), SW_SHOWNORMAL);
     run.Window().SetLeft(60);
     run.Window().SetTop(70);
@@ -455,12 +458,11 @@ TEST(FormOnWindow, ButtonsOnAnOpenWindow) {
   }
 }
 
-// Whatever fails after start-up, while the selection is read or while it is
-// answered, no answer is written: the message box says why, the window
-// stays open, and every way of closing it leaves the exchange file as the
-// host wrote it. Memory runs out at the first large block (reading), or
-// inside the write-back (answering; the Escape probe fails as an
-// allocation would there).
+// Whatever fails while the selection is read and answered, no answer is
+// written: the message box says why, the window stays open, and every way
+// of closing it leaves the exchange file as the host wrote it. Memory runs
+// out at the first large block (the code page's tables, before reading), or
+// inside the answer (the Escape probe fails as an allocation would there).
 int escapeCalls = 0;
 bool EscapeProbeThatFails() {
   if (++escapeCalls == 2) throw std::bad_alloc();
@@ -495,7 +497,7 @@ TEST(FormOnWindow, AfterAFailureNoWayOfClosingWritesAnAnswer) {
       const HWND form = run.Window().Handle();
       escapeCalls = 0;
       const EscProbe old = SetEscProbe(answering ? EscapeProbeThatFails : nullptr);
-      if (!answering) testsupport::FailAllocation(1, 4u << 20);
+      if (!answering) testsupport::FailAllocation(1, 1u << 16);
       std::wstring said;
       {
         User user([&] { way.close(form); });
