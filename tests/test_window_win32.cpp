@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "app/FormWindow_win32.h"
 #include "app/Unit1.h"
 #include "tests/support/FailingAlloc.h"
+#include "tests/support/RunProgram_win32.h"
 #include "tests/support/Support.h"
 
 // The form's start-up sequence on its own, without the close it ends with.
@@ -263,56 +266,81 @@ TEST_F(Window, PositionSurvivesMinimising) {
   }
 }
 
-// A user on another thread: waits for the message box of the window, keeps
-// its text and closes it with its OK button, then does what then() says.
-// Should the form's event loop still run after the time limit, it is ended.
+// A user on another thread: waits for the message box, keeps its text and
+// closes it with its OK button, then does what then() says. Only this
+// process's windows count: other test programs show the same box on the
+// same desktop. Should the form's run not have ended by the time limit,
+// the user closes every box and ends the loop until it has, so that the
+// test fails rather than hangs (a modal box would swallow one quit message).
 class User {
  public:
   explicit User(std::function<void()> then = {})
       : thread_(::GetCurrentThreadId()), worker_([this, then] { Act(then); }) {}
-  ~User() {
-    if (worker_.joinable()) worker_.join();
-  }
-  // The text the message box showed; empty when none came.
+  ~User() { Finish(); }
+  // The text the message box showed; empty when none came. Called once the
+  // box, or the form's loop, has returned.
   std::wstring BoxText() {
-    if (worker_.joinable()) worker_.join();
+    Finish();
     return boxText_;
   }
-  // Whether the form still stood after then() and its loop had to be ended.
+  // Whether the run had to be ended for the test.
   bool TimedOut() {
-    if (worker_.joinable()) worker_.join();
+    Finish();
     return timedOut_;
   }
 
  private:
-  static HWND Box() { return ::FindWindowW(L"#32770", L"Sorvik - 線色変換"); }
-  static HWND Form() { return ::FindWindowW(L"TForm1", L"Sorvik - 線色変換"); }
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kLimit = std::chrono::seconds(20);
+
+  static std::vector<HWND> Boxes() {
+    return testsupport::WindowsOf(::GetCurrentProcessId(), L"#32770");
+  }
+  void Finish() {
+    returned_ = true;
+    if (worker_.joinable()) worker_.join();
+  }
+  // Whether the test's thread has returned, waiting until the deadline.
+  bool ReturnedBy(Clock::time_point deadline, const std::function<bool()>& also = {}) const {
+    while (!returned_ && !(also && also()) && Clock::now() < deadline) ::Sleep(10);
+    return returned_;
+  }
   void Act(const std::function<void()>& then) {
-    HWND box = nullptr;
-    for (int k = 0; k < 2000 && box == nullptr; ++k) {
-      box = Box();
-      if (box == nullptr) ::Sleep(10);
-    }
-    if (box != nullptr) {
+    std::vector<HWND> boxes;
+    ReturnedBy(Clock::now() + kLimit, [&] { return !(boxes = Boxes()).empty(); });
+    if (!boxes.empty()) {
       wchar_t text[512] = {};
-      ::GetDlgItemTextW(box, 0xFFFF, text, 512);
+      DWORD_PTR got = 0;
+      ::SendMessageTimeoutW(::GetDlgItem(boxes.front(), 0xFFFF), WM_GETTEXT, 512,
+                            reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &got);
       boxText_ = text;
-      ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-      for (int k = 0; k < 500 && Box() != nullptr; ++k) ::Sleep(10);
+      ::PostMessageW(boxes.front(), WM_COMMAND, IDOK, 0);
+      ReturnedBy(Clock::now() + kLimit, [] { return Boxes().empty(); });
     }
-    if (!then) return;
-    then();
-    for (int k = 0; k < 1000 && Form() != nullptr; ++k) ::Sleep(10);
-    if (Form() != nullptr) {
-      timedOut_ = true;
+    if (then && !returned_) then();
+    if (ReturnedBy(Clock::now() + kLimit)) return;
+    timedOut_ = true;
+    while (!returned_) {
+      for (const HWND box : Boxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
       ::PostThreadMessageW(thread_, WM_QUIT, 0, 0);
+      ::Sleep(100);
     }
   }
+
   DWORD thread_;
   std::wstring boxText_;
   bool timedOut_ = false;
+  std::atomic<bool> returned_ = false;
   std::thread worker_;
 };
+
+// Quit messages left in the test thread's queue: a closed form's, or those
+// of a run ended by the user above.
+void DropQuitMessages() {
+  MSG msg{};
+  while (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
 
 // After a failure the window says so, with the cancel button as default:
 // Enter then presses it.
@@ -350,8 +378,7 @@ TEST_F(Window, CloseBoxClosesToo) {
   ::SendMessageW(Form(), WM_CLOSE, 0, 0);
   EXPECT_EQ(recorder_.events, std::vector<std::string>{"close"});
   EXPECT_EQ(window_->Handle(), nullptr);
-  MSG msg{};
-  ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  DropQuitMessages();
 }
 
 // ------------------------------------------------- the form on the window
@@ -415,7 +442,9 @@ TEST(FormOnWindow, PositionFileRoundTrip) {
     SCOPED_TRACE(r.name);
     FormRun run({u"5", u"1"});
     if (r.dat) WriteBytes(run.File("linecolor.dat"), std::string(*r.dat));
+    User user;  // closes a message that should not come
     EXPECT_EQ(run.Run(), 0);
+    EXPECT_EQ(user.BoxText(), L"");
     EXPECT_TRUE(run.Window().Closed());
     EXPECT_EQ(ReadBytes(run.File("linecolor.dat")), r.expected);
     // No exchange file: the answer holds the opening commands only.
@@ -437,12 +466,14 @@ TEST(FormOnWindow, ButtonsOnAnOpenWindow) {
     WriteBytes(run.File("JWC_TEMP.TXT"), input);
     // The start-up sequence without the close that ends it: the answer
     // waits beside the selection for a button.
+    User user;  // closes a message that should not come
     TForm1Probe::StartUp(run.Form());
     ::ShowWindow(run.Window().Handle(), SW_SHOWNORMAL);
     run.Window().SetLeft(60);
     run.Window().SetTop(70);
     const HWND button = ::GetDlgItem(::GetDlgItem(run.Window().Handle(), kIdPanel2), r.button);
     ::SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(user.BoxText(), L"");
     EXPECT_TRUE(run.Window().Closed());
     EXPECT_EQ(run.Form().JG, nullptr);
     EXPECT_EQ(ReadBytes(run.File("linecolor.dat")), kBom + "60\r\n70\r\n");
@@ -453,8 +484,7 @@ TEST(FormOnWindow, ButtonsOnAnOpenWindow) {
     } else {
       EXPECT_EQ(answer, input);
     }
-    MSG msg{};
-    ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    DropQuitMessages();
   }
 }
 
@@ -512,8 +542,7 @@ TEST(FormOnWindow, AfterAFailureNoWayOfClosingWritesAnAnswer) {
       EXPECT_TRUE(ReadBytes(run.File("JWC_TEMP.TXT")) == host);
       EXPECT_EQ(ReadBytes(run.File("linecolor.dat")).substr(0, 3), kBom);
       EXPECT_TRUE(testsupport::LeftBeside(run.File("JWC_TEMP.TXT")).empty());
-      MSG msg{};
-      ::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+      DropQuitMessages();
     }
   }
 }

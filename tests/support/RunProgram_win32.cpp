@@ -86,7 +86,8 @@ int GivenUp(HANDLE process) {
   return -1;
 }
 
-// The top-level windows of the process id whose class is className.
+}  // namespace
+
 std::vector<HWND> WindowsOf(DWORD id, const wchar_t* className) {
   struct Search {
     DWORD id;
@@ -108,8 +109,6 @@ std::vector<HWND> WindowsOf(DWORD id, const wchar_t* className) {
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
-
-}  // namespace
 
 std::string ProgramFileName() { return "linecolor.exe"; }
 

@@ -1,6 +1,7 @@
 // Starting the built program on Windows the way a host may: with a show
 // command in its start-up information (a host may start it minimised), or
-// as a user who closes the message of a failure.
+// as a user who closes the message of a failure; and the windows that a
+// process shows.
 #pragma once
 
 #include <windows.h>
@@ -21,5 +22,9 @@ int RunProgramShown(const std::string& program, const std::vector<std::string>& 
 // whether a message came.
 int RunProgramClosingFailure(const std::string& program, const std::vector<std::string>& args,
                              const std::string& workDir, bool& told);
+
+// The top-level windows of process id whose class is className. Tests run
+// side by side on one desktop: a window is looked for in its own process.
+std::vector<HWND> WindowsOf(DWORD id, const wchar_t* className);
 
 }  // namespace testsupport
