@@ -293,8 +293,11 @@ class User {
   using Clock = std::chrono::steady_clock;
   static constexpr auto kLimit = std::chrono::seconds(20);
 
+  // A box is shown once its caption and text are in.
   static std::vector<HWND> Boxes() {
-    return testsupport::WindowsOf(::GetCurrentProcessId(), L"#32770");
+    std::vector<HWND> boxes = testsupport::WindowsOf(::GetCurrentProcessId(), L"#32770");
+    std::erase_if(boxes, [](HWND box) { return !::IsWindowVisible(box); });
+    return boxes;
   }
   void Finish() {
     returned_ = true;
