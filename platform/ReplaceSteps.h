@@ -200,10 +200,6 @@ WriteResult InPlace(Folder& folder, std::string_view bytes) {
   return result;
 }
 
-}  // namespace replace
-
-namespace replace {
-
 // Makes the new file, after removing what writes that no longer run left,
 // cut or whole. Done, or what stood in the way (Refused where the folder
 // refuses the new file, Failed also for a file left alone); id is the new

@@ -202,10 +202,7 @@ class Folder : public TFolderTarget<std::string, FileDescriptor> {
     return Took(std::move(fd), name);
   }
 
-  bool Write(std::string_view bytes) {
-    return WriteNext(bytes,
-                     [](auto h, uint64_t at, std::string_view b) { return WriteAt(h, at, b); });
-  }
+  bool Write(std::string_view bytes) { return WriteNext(bytes, WriteAt); }
 
   bool Flush() const { return ::fdatasync(file_.get()) == 0; }
 

@@ -222,10 +222,7 @@ class Folder : public TFolderTarget<std::u16string, UniqueFile> {
     return Took(std::move(h), name);
   }
 
-  bool Write(std::string_view bytes) {
-    return WriteNext(bytes,
-                     [](auto h, uint64_t at, std::string_view b) { return WriteAt(h, at, b); });
-  }
+  bool Write(std::string_view bytes) { return WriteNext(bytes, WriteAt); }
 
   bool Flush() const { return ::FlushFileBuffers(file_.get()) != 0; }
 
